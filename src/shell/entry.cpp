@@ -1,0 +1,21 @@
+#include "shell/entry.h"
+
+#include "platform/platform.h"
+#include "shell/constants.h"
+#include "shell/fixed_step_loop.h"
+#include "shell/game_mode.h"
+#include "shell/graphics_loader.h"
+
+int runQuorvel() {
+  // Pictures are decoded before the window exists, so a bad file stops the program at once.
+  loadAllGraphics();
+  platform().setWindowTitle("Quorvel");
+  platform().openGraphics(TConstants::SCREEN_WIDTH, TConstants::SCREEN_HEIGHT, 0, 60);
+  platform().seedRandom(static_cast<uint32_t>(platform().millisecs()));
+
+  FixedStepLoop loop({[] { return TGameMode::update(); }, [] { TGameMode::draw(); }});
+  loop.start();
+  TGameMode::init();
+  while (loop.running()) loop.runFrame();
+  return 0;
+}
