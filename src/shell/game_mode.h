@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/platform.h"
+
+class TPlayer;
 
 // The game's conductor: its states, the per-step order and the frame's drawing.
 class TGameMode {
@@ -15,11 +19,16 @@ class TGameMode {
   static int init();
   static int switchToState(int state);
   static int update();
+  static int checkBulletJumperCollisions();
+  static int checkBulletBombCollisions();
+  static int checkBombPlayerCollisions();
   static int draw();
   static int drawGameBackgroundSky();
   static int drawGameBackgroundGround();
 
   static int gameState;
+  // The turret of the running game; empty outside a game.
+  static inline std::shared_ptr<TPlayer> player;
 
  private:
   static Image gfxBackground;
