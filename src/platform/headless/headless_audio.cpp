@@ -7,11 +7,17 @@
 
 Channel HeadlessAudio::allocateChannel() { return Channel{fChannels++}; }
 
-Sound HeadlessAudio::loadSound(const std::string& path, bool) {
-  std::ifstream file(assetPath(path), std::ios::binary);
-  if (!file) throw LoadError(assetPath(path) + ": cannot open file");
-  fSoundPaths.push_back(path);
-  return Sound{static_cast<int>(fSoundPaths.size() - 1)};
+void HeadlessAudio::provideSound(const std::string& path, std::vector<int16_t> monoSamples) {
+  fProvided[path] = std::move(monoSamples);
+}
+
+Sound HeadlessAudio::loadSound(const std::string& path, bool loop) {
+  if (fProvided.count(path) == 0) {
+    std::ifstream file(assetPath(path), std::ios::binary);
+    if (!file) throw LoadError(assetPath(path) + ": cannot open file");
+  }
+  fSounds.push_back(LoadedSound{path, loop});
+  return Sound{static_cast<int>(fSounds.size() - 1)};
 }
 
 void HeadlessAudio::cueSound(Sound sound, Channel channel) {

@@ -1,0 +1,220 @@
+#include <string>
+#include <vector>
+
+#include "support/headless_fixture.h"
+#include "support/sound_player_support.h"
+
+namespace {
+
+using TSP = TSoundPlayer;
+
+class SoundPlayerTest : public HeadlessTest {
+ protected:
+  SoundPlayerTest() {
+    resetSoundPlayer();
+    provideSyntheticSounds(fAudio);
+    TSP::init();
+  }
+  ~SoundPlayerTest() override { resetSoundPlayer(); }
+
+  static AudioCall cue(Sound sound, Channel channel) {
+    AudioCall call;
+    call.kind = AudioCall::CUE;
+    call.sound = sound;
+    call.channel = channel;
+    return call;
+  }
+  static AudioCall volume(Channel channel, float value) {
+    AudioCall call;
+    call.kind = AudioCall::VOLUME;
+    call.channel = channel;
+    call.volume = value;
+    return call;
+  }
+  static AudioCall pause(Channel channel, bool paused) {
+    AudioCall call;
+    call.kind = AudioCall::PAUSE;
+    call.channel = channel;
+    call.paused = paused;
+    return call;
+  }
+
+  // Takes the calls recorded since the last look.
+  std::vector<AudioCall> takeCalls() {
+    std::vector<AudioCall> calls = fAudio.calls();
+    fAudio.clearCalls();
+    return calls;
+  }
+};
+
+void expectCalls(const std::vector<AudioCall>& actual, const std::vector<AudioCall>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i) {
+    SCOPED_TRACE("call " + std::to_string(i));
+    EXPECT_EQ(actual[i].kind, expected[i].kind);
+    EXPECT_EQ(actual[i].channel, expected[i].channel);
+    if (expected[i].kind == AudioCall::CUE) {
+      EXPECT_EQ(actual[i].sound, expected[i].sound);
+    }
+    if (expected[i].kind == AudioCall::VOLUME) {
+      EXPECT_FLOAT_EQ(actual[i].volume, expected[i].volume);
+    }
+    if (expected[i].kind == AudioCall::PAUSE) {
+      EXPECT_EQ(actual[i].paused, expected[i].paused);
+    }
+  }
+}
+
+TEST_F(SoundPlayerTest, InitAllocatesTenEffectChannelsThenTheMusicChannelAndLoadsEveryFileInIdOrder) {
+  const std::vector<std::string> effects = {
+      "sound/qv_gun_44100_16.wav",          "sound/qv_explosion_1_44100_16.wav", "sound/qv_explosion_2_44100_16.wav",
+      "sound/qv_explosion_3_44100_16.wav",  "sound/qv_explosion_4_44100_16.wav", "sound/qv_fall_44100_16.wav",
+      "sound/qv_hurt_1_44100_16.wav",       "sound/qv_hurt_2_44100_16.wav",      "sound/qv_hurt_3_44100_16.wav",
+      "sound/qv_hurt_4_44100_16.wav",       "sound/qv_hurt_5_44100_16.wav",      "sound/qv_attack_44100_16.wav",
+      "sound/qv_landed_44100_16.wav",       "sound/qv_jumper_scared_44100_16.wav",
+      "sound/qv_dog_attack_44100_16.wav",   "sound/qv_jet1_44100_16.wav",        "sound/qv_jet2_44100_16.wav",
+      "sound/qv_jet3_44100_16.wav",         "sound/qv_jethit1_44100_16.wav",     "sound/qv_jethit2_44100_16.wav",
+      "sound/qv_jethit3_44100_16.wav",      "sound/qv_bomb_drop_1_44100_16.wav", "sound/qv_bomb_air_expl_44100_16.wav"};
+  ASSERT_EQ(fAudio.channelCount(), 11);
+  ASSERT_EQ(TSP::soundChannels.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(TSP::soundChannels[i], Channel{i});
+  EXPECT_EQ(TSP::musicChannel, Channel{10});
+  EXPECT_EQ(TSP::nextChannel, 0);
+
+  ASSERT_EQ(fAudio.soundCount(), 25);
+  for (int id = 0; id < TSP::SOUND_COUNT; ++id) {
+    EXPECT_EQ(TSP::sounds[id], Sound{id});
+    EXPECT_EQ(fAudio.soundPath(TSP::sounds[id]), effects[id]);
+    EXPECT_FALSE(fAudio.soundLoops(TSP::sounds[id]));
+  }
+  EXPECT_EQ(fAudio.soundPath(TSP::musicTracks[TSP::MUSIC_SPACE_DRINK]), "music/drink.it.ogg");
+  EXPECT_EQ(fAudio.soundPath(TSP::musicTracks[TSP::MUSIC_TECHNO_SCIENCE]), "music/tech.it.ogg");
+  EXPECT_EQ(TSP::musicTracks[0], Sound{23});
+  for (Sound track : TSP::musicTracks) EXPECT_TRUE(fAudio.soundLoops(track));
+  EXPECT_TRUE(fAudio.calls().empty()) << "loading plays nothing";
+}
+
+TEST_F(SoundPlayerTest, AnEffectIsCuedThenSetToItsVolumeThenStarted) {
+  TSP::play(TSP::SOUND_DOG_ATTACK);
+  const Channel first = TSP::soundChannels[0];
+  expectCalls(takeCalls(), {cue(TSP::sounds[TSP::SOUND_DOG_ATTACK], first), volume(first, 0.4f), pause(first, false)});
+}
+
+TEST_F(SoundPlayerTest, ElevenEffectsUseTheRingInTurnAndTheEleventhTakesTheFirstChannelAgain) {
+  for (int i = 0; i < 11; ++i) TSP::play(i % TSP::SOUND_COUNT);
+  const std::vector<AudioCall> calls = takeCalls();
+  ASSERT_EQ(calls.size(), 33u);
+  for (int i = 0; i < 11; ++i) {
+    SCOPED_TRACE("effect " + std::to_string(i));
+    EXPECT_EQ(calls[3 * i].kind, AudioCall::CUE);
+    EXPECT_EQ(calls[3 * i].sound, TSP::sounds[i]);
+    EXPECT_EQ(calls[3 * i].channel, Channel{i % 10});
+  }
+  EXPECT_EQ(TSP::nextChannel, 1);
+}
+
+TEST_F(SoundPlayerTest, EffectsPlayWhileMusicIsOff) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  TSP::toggleMusic();
+  takeCalls();
+  TSP::play(TSP::SOUND_GUN);
+  TSP::play(TSP::SOUND_EXPLOSION_3);
+  expectCalls(takeCalls(), {cue(TSP::sounds[0], Channel{0}), volume(Channel{0}, 0.4f), pause(Channel{0}, false),
+                            cue(TSP::sounds[3], Channel{1}), volume(Channel{1}, 0.4f), pause(Channel{1}, false)});
+}
+
+TEST_F(SoundPlayerTest, TheFirstTrackIsCuedAtItsVolumeAndStarted) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  const Channel music = TSP::musicChannel;
+  expectCalls(takeCalls(), {cue(TSP::musicTracks[0], music), volume(music, 0.8f), pause(music, false)});
+  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_SPACE_DRINK);
+  EXPECT_FLOAT_EQ(TSP::currentMusicVolume, 0.8f);
+}
+
+TEST_F(SoundPlayerTest, TheSameTrackAtAnotherVolumeOnlyChangesTheVolume) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  takeCalls();
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_LOW);
+  const Channel music = TSP::musicChannel;
+  expectCalls(takeCalls(), {volume(music, 0.5f), pause(music, false)});
+  EXPECT_FLOAT_EQ(TSP::currentMusicVolume, 0.5f);
+}
+
+TEST_F(SoundPlayerTest, AnotherTrackIsCuedFromItsBeginning) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  takeCalls();
+  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
+  const Channel music = TSP::musicChannel;
+  expectCalls(takeCalls(), {cue(TSP::musicTracks[1], music), volume(music, 0.5f), pause(music, false)});
+  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_TECHNO_SCIENCE);
+}
+
+TEST_F(SoundPlayerTest, TheSwitchPausesAndThenResumesTheSameTrackAtTheRecordedVolume) {
+  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
+  takeCalls();
+  const Channel music = TSP::musicChannel;
+  TSP::toggleMusic();
+  EXPECT_EQ(TSP::musicOff, 1);
+  expectCalls(takeCalls(), {pause(music, true)});
+  TSP::toggleMusic();
+  EXPECT_EQ(TSP::musicOff, 0);
+  expectCalls(takeCalls(), {volume(music, 0.5f), pause(music, false)});
+}
+
+TEST_F(SoundPlayerTest, TheSwitchBeforeAnyTrackPausesTheIdleChannelAndThenDoesNothingElse) {
+  const Channel music = TSP::musicChannel;
+  TSP::toggleMusic();
+  expectCalls(takeCalls(), {pause(music, true)});
+  TSP::toggleMusic();
+  EXPECT_TRUE(takeCalls().empty());
+  EXPECT_EQ(TSP::musicOff, 0);
+  EXPECT_EQ(TSP::currentMusic, -1);
+}
+
+TEST_F(SoundPlayerTest, WhileMusicIsOffARequestIsOnlyRecorded) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  TSP::toggleMusic();
+  takeCalls();
+  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
+  EXPECT_TRUE(takeCalls().empty());
+  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_TECHNO_SCIENCE);
+  EXPECT_FLOAT_EQ(TSP::currentMusicVolume, 0.5f);
+}
+
+// Music switched off on the title screen, then a game started: switching it back on plays the
+// game's track from its beginning, not the title track where it was paused.
+TEST_F(SoundPlayerTest, SwitchingBackOnAfterAnotherTrackWasAskedForStartsThatTrack) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  TSP::toggleMusic();
+  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
+  takeCalls();
+  TSP::toggleMusic();
+  const Channel music = TSP::musicChannel;
+  expectCalls(takeCalls(), {cue(TSP::musicTracks[1], music), volume(music, 0.5f), pause(music, false)});
+  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
+  expectCalls(takeCalls(), {volume(music, 0.5f), pause(music, false)});
+}
+
+// Off on the title, a game started and ended again before the switch: the title track held by the
+// channel goes on where it was paused, at the title volume.
+TEST_F(SoundPlayerTest, SwitchingBackOnWhenTheAskedTrackIsTheOneHeldResumesIt) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  TSP::toggleMusic();
+  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  takeCalls();
+  TSP::toggleMusic();
+  const Channel music = TSP::musicChannel;
+  expectCalls(takeCalls(), {volume(music, 0.8f), pause(music, false)});
+}
+
+TEST_F(SoundPlayerTest, MusicSwitchedOffBeforeTheFirstTrackStartsThatTrackWhenSwitchedOn) {
+  TSP::toggleMusic();
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  takeCalls();
+  TSP::toggleMusic();
+  const Channel music = TSP::musicChannel;
+  expectCalls(takeCalls(), {cue(TSP::musicTracks[0], music), volume(music, 0.8f), pause(music, false)});
+}
+
+}  // namespace
