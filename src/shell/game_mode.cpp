@@ -1,37 +1,137 @@
 #include "shell/game_mode.h"
 
 #include "entities/entity.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "shell/constants.h"
+#include "shell/credits.h"
+#include "shell/score.h"
+#include "shell/scroll_char.h"
 
 int TGameMode::gameState = 0;
-Image TGameMode::gfxBackground;
-Image TGameMode::gfxGround;
+int TGameMode::wave = 0;
+int TGameMode::wavePart = 0;
+int32_t TGameMode::wavePartEndTime = 0;
+int TGameMode::aircraftCountdown = 0;
+int TGameMode::gameOverCountdown = 0;
+int TGameMode::fullScreen = 0;
+Font TGameMode::fontSmall;
+Font TGameMode::fontMedium;
+Font TGameMode::fontLarge;
+std::string TGameMode::creditsText;
+int TGameMode::creditsIndex = 0;
+int TGameMode::scrollCharCountdown = 0;
 
-void TGameMode::loadGraphics() {
-  gfxBackground = platform().loadImage("graphics/background.png");
-  gfxGround = platform().loadImage("graphics/ground.png");
+namespace {
+
+constexpr const char* FONT_PATH = "graphics/PerfectDOSVGA437.ttf";
+
+// Where a new credits character appears: beyond the right edge, on the line above the ground.
+constexpr float SCROLL_CHAR_X = 820.0f;
+constexpr float SCROLL_CHAR_Y = 544.0f;
+
+// The fire keys, in the order they are tested.
+bool fireKeyHeld() {
+  return platform().keyDown(Key::SPACE) || platform().keyDown(Key::Z) || platform().keyDown(Key::Y) ||
+         platform().keyDown(Key::UP);
 }
+
+}  // namespace
 
 int TGameMode::init() {
   platform().showPointer(false);
+  fontSmall = platform().loadFont(FONT_PATH, 16);
+  fontMedium = platform().loadFont(FONT_PATH, 32);
+  fontLarge = platform().loadFont(FONT_PATH, 64);
+  TScore::init();
+  TScrollChar::setFont(fontSmall);
   switchToState(STATE_TITLE);
   return 0;
 }
 
 int TGameMode::switchToState(int state) {
+  // A key still held from the old state must not act in the new one.
   platform().flushKeys();
+  if (state == STATE_TITLE) {
+    removeAllGameObjects();
+    creditsText = buildCreditsText();
+    creditsIndex = 0;
+    scrollCharCountdown = SCROLL_CHAR_PAUSE;
+  } else if (state == STATE_ACTION) {
+    removeAllGameObjects();
+    wave = 1;
+    wavePart = 1;
+    wavePartEndTime = clockAdd(platform().millisecs(), WAVE_PART_ONE_LENGTH);
+    aircraftCountdown = FIRST_HELI_PAUSE;
+    TScore::setScore(0);
+  } else if (state == STATE_GAME_OVER) {
+    removeAllGameObjects();
+    // The best score is settled only here, so a game abandoned with Escape never reaches it.
+    if (TScore::getScore() > TScore::getHiScore()) TScore::updateHiScore();
+    gameOverCountdown = GAME_OVER_PAUSE;
+  }
   gameState = state;
   return 0;
 }
 
+int TGameMode::shrunkPause(int minPause, int maxPause, float fractionPerWave, float lowestFraction) {
+  // The fraction is rounded to single precision once, so products just under a whole number
+  // truncate down (230 x 0.7 gives 160).
+  float fraction = static_cast<float>(1.0 - static_cast<double>(wave - 1) * static_cast<double>(fractionPerWave));
+  if (!(fraction >= lowestFraction)) fraction = lowestFraction;
+  return static_cast<int>(static_cast<double>(platform().randInt(minPause, maxPause)) * static_cast<double>(fraction));
+}
+
+int TGameMode::getNextHeliTime() {
+  return shrunkPause(HELI_MIN_PAUSE, HELI_MAX_PAUSE, HELI_PAUSE_FRACTION_PER_WAVE, HELI_LOWEST_PAUSE_FRACTION);
+}
+
+int TGameMode::getNextJetTime() {
+  return shrunkPause(JET_MIN_PAUSE, JET_MAX_PAUSE, JET_PAUSE_FRACTION_PER_WAVE, JET_LOWEST_PAUSE_FRACTION);
+}
+
 int TGameMode::update() {
-  int result = 1;
   TEntity::updateAll();
   TEntity::removeInactive();
-  if (gameState == STATE_TITLE && platform().keyHit(Key::ESCAPE) != 0) {
-    platform().showPointer(true);
-    result = 0;
+  if (gameState == STATE_ACTION) advanceWaveClock();
+  const int result = readStateKeys();
+  if (gameState == STATE_TITLE) feedCredits();
+  if (gameState == STATE_TITLE && platform().keyHit(Key::F) != 0) toggleFullScreen();
+  return result;
+}
+
+void TGameMode::advanceWaveClock() {
+  const int32_t now = platform().millisecs();
+  if (!clockReached(now, wavePartEndTime)) return;
+  // The next part is timed from this step's clock, not from the end time that just passed.
+  if (wavePart == 1) {
+    wavePart = 2;
+    wavePartEndTime = clockAdd(now, WAVE_PART_TWO_LENGTH);
+    aircraftCountdown = FIRST_JET_PAUSE;
+  } else {
+    wavePart = 1;
+    wavePartEndTime = clockAdd(now, WAVE_PART_ONE_LENGTH);
+    ++wave;
+    aircraftCountdown = FIRST_HELI_PAUSE;
+  }
+}
+
+int TGameMode::readStateKeys() {
+  int result = 1;
+  if (gameState == STATE_ACTION && platform().keyHit(Key::ESCAPE) != 0) switchToState(STATE_TITLE);
+  if (gameState == STATE_GAME_OVER) {
+    --gameOverCountdown;
+    // Escape is read (and so consumed) even while the screen still ignores keys.
+    const bool key = platform().keyHit(Key::ESCAPE) != 0 || fireKeyHeld();
+    if (key && gameOverCountdown <= 0) switchToState(STATE_TITLE);
+  }
+  if (gameState == STATE_TITLE) {
+    if (fireKeyHeld()) {
+      switchToState(STATE_ACTION);
+    } else if (platform().keyHit(Key::ESCAPE) != 0) {
+      platform().showPointer(true);
+      result = 0;
+    }
   }
   if (platform().closeRequested()) {
     platform().showPointer(true);
@@ -40,19 +140,41 @@ int TGameMode::update() {
   return result;
 }
 
-int TGameMode::draw() {
-  drawGameBackgroundSky();
-  TEntity::drawAll();
-  drawGameBackgroundGround();
+void TGameMode::feedCredits() {
+  --scrollCharCountdown;
+  if (scrollCharCountdown > 0) return;
+  TScrollChar::Create(SCROLL_CHAR_X, SCROLL_CHAR_Y, creditsText.substr(static_cast<size_t>(creditsIndex), 1));
+  ++creditsIndex;
+  if (creditsIndex >= static_cast<int>(creditsText.size())) creditsIndex = 0;
+  scrollCharCountdown = SCROLL_CHAR_PAUSE;
+}
+
+int TGameMode::toggleFullScreen() {
+  constexpr int WIDTH = TConstants::SCREEN_WIDTH;
+  constexpr int HEIGHT = TConstants::SCREEN_HEIGHT;
+  fullScreen = fullScreen == 0 ? 1 : 0;
+  if (fullScreen == 0) {
+    platform().closeGraphics();
+    platform().openGraphics(WIDTH, HEIGHT, 0, 60);
+    return 0;
+  }
+  for (const int depth : {32, 24, 16}) {
+    if (!platform().graphicsModeExists(WIDTH, HEIGHT, depth)) continue;
+    platform().closeGraphics();
+    if (!platform().openGraphics(WIDTH, HEIGHT, depth, 60)) {
+      // A mode that was offered but would not open must not leave the player without a window.
+      fullScreen = 0;
+      platform().openGraphics(WIDTH, HEIGHT, 0, 60);
+    }
+    return 0;
+  }
+  // No full-screen mode at all: the game stays in its window untouched.
+  fullScreen = 0;
   return 0;
 }
 
-int TGameMode::drawGameBackgroundSky() {
-  platform().drawImage(gfxBackground, 0, 0, 0);
-  return 0;
-}
-
-int TGameMode::drawGameBackgroundGround() {
-  platform().drawImage(gfxGround, 0, TConstants::GROUND_Y, 0);
+int TGameMode::removeAllGameObjects() {
+  TEntity::removeAll();
+  player = nullptr;
   return 0;
 }

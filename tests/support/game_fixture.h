@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+#include "shell/game_mode.h"
+#include "shell/score.h"
+#include "support/headless_fixture.h"
+
+// A headless game on the title screen, as the program leaves it after start-up, with the clock
+// advancing 3 ms per logic step like the real loop's.
+class GameTest : public HeadlessTest {
+ protected:
+  GameTest() {
+    fPlatform.setClock(1000);
+    TScore::init();
+    TGameMode::wave = 0;
+    TGameMode::fullScreen = 0;
+    fPlatform.openGraphics(800, 600, 0, 60);
+    TGameMode::switchToState(TGameMode::STATE_TITLE);
+  }
+  ~GameTest() override { TGameMode::removeAllGameObjects(); }
+
+  // One logic step; returns update's result.
+  int step() {
+    fPlatform.advanceClock(3);
+    return TGameMode::update();
+  }
+  // n steps, stopping early when update asks the program to stop; returns the steps run.
+  int run(int n) {
+    for (int i = 0; i < n; ++i) {
+      if (step() == 0) return i + 1;
+    }
+    return n;
+  }
+  // Steps until done() holds (checked after each step); returns the steps taken, or -1 after max.
+  int runUntil(const std::function<bool()>& done, int max) {
+    for (int i = 1; i <= max; ++i) {
+      step();
+      if (done()) return i;
+    }
+    return -1;
+  }
+  // A key pressed and released before the next step.
+  void tap(int key) {
+    fPlatform.pressKey(key);
+    fPlatform.releaseKey(key);
+  }
+};
