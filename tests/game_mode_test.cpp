@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "platform/keys.h"
 #include "shell/game_mode.h"
+#include "sound/sound_player.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -221,6 +224,63 @@ TEST_F(GameModeTest, TheWaveClockSurvivesTheMillisecondClockWrapping) {
   EXPECT_EQ(TGameMode::wavePart, 1) << "a wrapped end time is not already reached";
   EXPECT_EQ(runUntil([] { return TGameMode::wavePart == 2; }, 20000), 45000 / 3 - 1000);
   EXPECT_EQ(runUntil([] { return TGameMode::wave == 2; }, 20000), 20000 / 3 + 1);
+}
+
+// The music channel's requests, as (track, volume) pairs, since the last clear of the audio record.
+std::vector<std::pair<int, float>> musicRequests(const HeadlessAudio& audio) {
+  std::vector<std::pair<int, float>> requests;
+  int track = TSoundPlayer::cuedMusic;
+  for (const AudioCall& call : audio.calls()) {
+    if (call.channel != TSoundPlayer::musicChannel) continue;
+    if (call.kind == AudioCall::CUE) {
+      track = call.sound == TSoundPlayer::musicTracks[0] ? 0 : 1;
+    } else if (call.kind == AudioCall::VOLUME) {
+      requests.emplace_back(track, call.volume);
+    }
+  }
+  return requests;
+}
+
+TEST_F(GameModeTest, MusicFollowsTheTitleTheGameAndTheFifthWave) {
+  using TSP = TSoundPlayer;
+  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_SPACE_DRINK);
+  EXPECT_EQ(TSP::currentMusicVolume, TSP::MUSIC_VOLUME_HIGH);
+  startGame();
+  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_TECHNO_SCIENCE);
+  EXPECT_EQ(TSP::currentMusicVolume, TSP::MUSIC_VOLUME_LOW);
+
+  // Each wave part ends on the first step that sees its end time; jump the clock there.
+  fAudio.clearCalls();
+  std::vector<int> musicChangesPerWave(9, 0);
+  while (TGameMode::wave < 8) {
+    const size_t before = musicRequests(fAudio).size();
+    fPlatform.setClock(TGameMode::wavePartEndTime - 3);
+    run(1);
+    musicChangesPerWave[static_cast<size_t>(TGameMode::wave)] += static_cast<int>(musicRequests(fAudio).size() - before);
+  }
+  EXPECT_EQ(musicChangesPerWave, (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(musicRequests(fAudio), (std::vector<std::pair<int, float>>{{TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_LOW}}));
+  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_SPACE_DRINK);
+
+  // Game over leaves the music as it is; the title turns it up again without restarting it.
+  TGameMode::switchToState(TGameMode::STATE_GAME_OVER);
+  EXPECT_EQ(musicRequests(fAudio).size(), 1u);
+  fAudio.clearCalls();
+  TGameMode::switchToState(TGameMode::STATE_TITLE);
+  EXPECT_EQ(musicRequests(fAudio), (std::vector<std::pair<int, float>>{{TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH}}));
+  for (const AudioCall& call : fAudio.calls()) EXPECT_NE(call.kind, AudioCall::CUE) << "the track goes on";
+}
+
+TEST_F(GameModeTest, MTogglesTheMusicInEveryState) {
+  for (const int state : {TGameMode::STATE_TITLE, TGameMode::STATE_ACTION, TGameMode::STATE_GAME_OVER}) {
+    TGameMode::switchToState(state);
+    const int before = TSoundPlayer::musicOff;
+    tap(Key::M);
+    run(1);
+    EXPECT_NE(TSoundPlayer::musicOff, before) << state;
+  }
+  run(10);
+  EXPECT_EQ(TSoundPlayer::musicOff, 1) << "a press toggles once";
 }
 
 }  // namespace

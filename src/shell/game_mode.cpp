@@ -7,6 +7,7 @@
 #include "shell/credits.h"
 #include "shell/score.h"
 #include "shell/scroll_char.h"
+#include "sound/sound_player.h"
 
 int TGameMode::gameState = 0;
 int TGameMode::wave = 0;
@@ -43,6 +44,7 @@ int TGameMode::init() {
   fontSmall = platform().loadFont(FONT_PATH, 16);
   fontMedium = platform().loadFont(FONT_PATH, 32);
   fontLarge = platform().loadFont(FONT_PATH, 64);
+  TSoundPlayer::init();
   TScore::init();
   TScrollChar::setFont(fontSmall);
   switchToState(STATE_TITLE);
@@ -54,6 +56,7 @@ int TGameMode::switchToState(int state) {
   platform().flushKeys();
   if (state == STATE_TITLE) {
     removeAllGameObjects();
+    TSoundPlayer::playMusic(TSoundPlayer::MUSIC_SPACE_DRINK, TSoundPlayer::MUSIC_VOLUME_HIGH);
     creditsText = buildCreditsText();
     creditsIndex = 0;
     scrollCharCountdown = SCROLL_CHAR_PAUSE;
@@ -64,6 +67,7 @@ int TGameMode::switchToState(int state) {
     wavePartEndTime = clockAdd(platform().millisecs(), WAVE_PART_ONE_LENGTH);
     aircraftCountdown = FIRST_HELI_PAUSE;
     TScore::setScore(0);
+    TSoundPlayer::playMusic(TSoundPlayer::MUSIC_TECHNO_SCIENCE, TSoundPlayer::MUSIC_VOLUME_LOW);
   } else if (state == STATE_GAME_OVER) {
     removeAllGameObjects();
     // The best score is settled only here, so a game abandoned with Escape never reaches it.
@@ -96,6 +100,7 @@ int TGameMode::update() {
   if (gameState == STATE_ACTION) advanceWaveClock();
   const int result = readStateKeys();
   if (gameState == STATE_TITLE) feedCredits();
+  if (platform().keyHit(Key::M) != 0) TSoundPlayer::toggleMusic();
   if (gameState == STATE_TITLE && platform().keyHit(Key::F) != 0) toggleFullScreen();
   return result;
 }
@@ -113,6 +118,8 @@ void TGameMode::advanceWaveClock() {
     wavePartEndTime = clockAdd(now, WAVE_PART_ONE_LENGTH);
     ++wave;
     aircraftCountdown = FIRST_HELI_PAUSE;
+    // From the fifth wave on the game plays the title's track, only quieter.
+    if (wave == 5) TSoundPlayer::playMusic(TSoundPlayer::MUSIC_SPACE_DRINK, TSoundPlayer::MUSIC_VOLUME_LOW);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "shell/game_mode.h"
 #include "shell/score.h"
 #include "support/headless_fixture.h"
+#include "support/sound_player_support.h"
 
 // A headless game on the title screen, as the program leaves it after start-up, with the clock
 // advancing 3 ms per logic step like the real loop's.
@@ -12,13 +13,19 @@ class GameTest : public HeadlessTest {
  protected:
   GameTest() {
     fPlatform.setClock(1000);
+    resetSoundPlayer();
+    provideSyntheticSounds(fAudio);
+    TSoundPlayer::init();
     TScore::init();
     TGameMode::wave = 0;
     TGameMode::fullScreen = 0;
     fPlatform.openGraphics(800, 600, 0, 60);
     TGameMode::switchToState(TGameMode::STATE_TITLE);
   }
-  ~GameTest() override { TGameMode::removeAllGameObjects(); }
+  ~GameTest() override {
+    TGameMode::removeAllGameObjects();
+    resetSoundPlayer();
+  }
 
   // One logic step; returns update's result.
   int step() {
