@@ -40,6 +40,8 @@ class TEntity {
   int fH = 0;
 
   virtual ~TEntity() = default;
+  // The class bits of this entity (KIND of its class), for passes and the world hash.
+  uint32_t kinds() const { return fKinds; }
   TEntity(const TEntity&) = delete;
   TEntity& operator=(const TEntity&) = delete;
 

@@ -1,0 +1,100 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/load_error.h"
+#include "replay/replay_file.h"
+#include "replay/replay_game.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: quorvel-replay check FILE [--every N] [--expect HASHES]\n"
+    "  check   plays FILE headless as fast as it can and prints a world hash every N steps\n"
+    "          (default 1000) and the final state; with --expect, compares those lines with\n"
+    "          HASHES and fails at the first step where they differ\n";
+
+std::vector<std::string> lines(std::istream& in) {
+  std::vector<std::string> result;
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+// The step a "step N ..." or "end step N ..." line is about.
+std::string stepOf(const std::string& line) {
+  std::istringstream words(line);
+  std::string word;
+  while (words >> word) {
+    if (word == "step" && words >> word) return word;
+  }
+  return "?";
+}
+
+int compareWithExpected(const std::string& replayPath, const std::string& expectedPath, const std::string& produced) {
+  std::ifstream expectedFile(expectedPath);
+  if (!expectedFile) throw LoadError(expectedPath + ": cannot open file");
+  const std::vector<std::string> expected = lines(expectedFile);
+  std::istringstream producedStream(produced);
+  const std::vector<std::string> got = lines(producedStream);
+  const size_t common = std::min(expected.size(), got.size());
+  for (size_t i = 0; i <= common; ++i) {
+    const std::string want = i < expected.size() ? expected[i] : "(nothing)";
+    const std::string have = i < got.size() ? got[i] : "(nothing)";
+    if (want == have) continue;
+    const std::string agreed = i > 0 ? "step " + stepOf(expected[i - 1]) : "the start";
+    std::cerr << replayPath << ": differs from " << expectedPath << " at step " << stepOf(i < got.size() ? have : want)
+              << " (agreed up to " << agreed << ")\n  expected: " << want << "\n  got:      " << have
+              << "\n  rerun both builds with --every 1 to find the exact step\n";
+    return 1;
+  }
+  return 0;
+}
+
+int check(const std::vector<std::string>& args) {
+  if (args.empty()) throw std::invalid_argument("check needs a FILE");
+  const std::string path = args[0];
+  uint32_t every = 1000;
+  std::string expectedPath;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--every" && i + 1 < args.size()) {
+      every = static_cast<uint32_t>(std::stoul(args[++i]));
+    } else if (args[i] == "--expect" && i + 1 < args.size()) {
+      expectedPath = args[++i];
+    } else {
+      throw std::invalid_argument("unknown option " + args[i]);
+    }
+  }
+
+  const ReplayFile replay = readReplayFile(path);
+  std::ostringstream produced;
+  const CheckSummary summary = checkReplay(replay, every, produced);
+  std::cout << produced.str();
+  if (summary.mismatches > 0) {
+    std::cerr << path << ": the game's reads differ from the recording from step " << summary.firstMismatchStep
+              << " on (" << summary.mismatches << " reads)\n";
+  }
+  if (summary.stoppedEarly) {
+    std::cerr << path << ": the game stopped at step " << summary.stepsPlayed << " of " << replay.steps << '\n';
+  }
+  return expectedPath.empty() ? 0 : compareWithExpected(path, expectedPath, produced.str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (!args.empty() && args[0] == "check") return check({args.begin() + 1, args.end()});
+    std::cerr << USAGE;
+    return 2;
+  } catch (const LoadError& error) {
+    std::cerr << error.what() << '\n';
+    return 1;
+  } catch (const std::logic_error& error) {
+    std::cerr << "quorvel-replay: " << error.what() << '\n' << USAGE;
+    return 2;
+  }
+}
