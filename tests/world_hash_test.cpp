@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shell/game_mode.h"
+#include "shell/score.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -46,6 +47,7 @@ TEST_F(WorldHashTest, TheSameWorldHashesAlikeEveryTime) {
 }
 
 TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
+  TScore::init();
   auto probe = probeAt<THashProbe>(10, 20);
   auto other = probeAt<THashOtherProbe>(30, 40);
   const uint64_t base = worldHash();
@@ -66,6 +68,17 @@ TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
       {"height", [&] { other->fH = 3; }, [&] { other->fH = 0; }},
       {"game state", [&] { TGameMode::gameState = TGameMode::STATE_ACTION; },
        [&] { TGameMode::gameState = TGameMode::STATE_TITLE; }},
+      {"wave", [&] { ++TGameMode::wave; }, [&] { --TGameMode::wave; }},
+      {"wave part", [&] { ++TGameMode::wavePart; }, [&] { --TGameMode::wavePart; }},
+      {"aircraft countdown", [&] { ++TGameMode::aircraftCountdown; }, [&] { --TGameMode::aircraftCountdown; }},
+      {"score", [&] { TScore::addToScore(1); }, [&] { TScore::addToScore(-1); }},
+      {"best score",
+       [&] {
+         TScore::setScore(100);
+         TScore::updateHiScore();
+         TScore::setScore(0);
+       },
+       [&] { TScore::init(); }},
   };
   for (const Case& c : cases) {
     c.change();

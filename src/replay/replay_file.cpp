@@ -255,7 +255,12 @@ ReplayFile parseReplay(const uint8_t* data, size_t size, const std::string& name
   if (packedSize < available) throw LoadError(name + ": damaged replay (bytes after the end)");
   const size_t crcAt = ReplayFile::HEADER_SIZE + packedSize;
   if (replayChecksum(data, crcAt) != getU32(data + crcAt)) throw LoadError(name + ": damaged replay (checksum mismatch)");
-  if (plainSize > ReplayFile::MAX_PAYLOAD) throw LoadError(name + ": damaged replay (payload too large)");
+  // zlib never packs more than about 1032 bytes into one, so a larger claim is a lie that would
+  // only make us allocate for nothing.
+  constexpr uint64_t MAX_PACKING_RATIO = 1032;
+  if (plainSize > ReplayFile::MAX_PAYLOAD || plainSize > (uint64_t{packedSize} + 1) * MAX_PACKING_RATIO) {
+    throw LoadError(name + ": damaged replay (payload too large)");
+  }
 
   file.payload.resize(plainSize);
   uLongf unpackedSize = plainSize;

@@ -11,6 +11,7 @@
 #include "shell/constants.h"
 #include "shell/game_mode.h"
 #include "shell/graphics_loader.h"
+#include "shell/score.h"
 #include "shell/world_hash.h"
 
 void startGame(uint32_t seed) {
@@ -75,8 +76,8 @@ CheckSummary checkReplay(const ReplayFile& replay, uint32_t every, std::ostream&
       break;
     }
   }
-  out << "end step " << summary.stepsPlayed << " state " << TGameMode::gameState << " hash " << hex(worldHash())
-      << '\n';
+  out << "end step " << summary.stepsPlayed << " state " << TGameMode::gameState << " score " << TScore::getScore()
+      << " best " << TScore::getHiScore() << " wave " << TGameMode::wave << " hash " << hex(worldHash()) << '\n';
   summary.mismatches = player.mismatches();
   summary.firstMismatchStep = player.firstMismatchSpan();
   return summary;

@@ -9,8 +9,8 @@
 // window, random seed. The seed is given instead of being read from the clock.
 void startGame(uint32_t seed);
 
-// What `check` prints: every `every` steps "step N hash H", then "end step N score S wave W
-// hash H". Two builds that play the same game print the same lines.
+// What `check` prints: every `every` steps "step N hash H", then "end step N state G score S
+// best B wave W hash H". Two builds that play the same game print the same lines.
 struct CheckSummary {
   uint32_t stepsPlayed = 0;
   // The game asked to stop before the recording ended: it no longer plays the recorded game.

@@ -2,6 +2,7 @@
 
 #include "entities/entity.h"
 #include "shell/game_mode.h"
+#include "shell/score.h"
 
 uint64_t worldHash() {
   StateHasher hasher;
@@ -18,5 +19,12 @@ uint64_t worldHash() {
     hasher.add(entity->fH);
   }
   hasher.add(TGameMode::gameState);
+  hasher.add(TGameMode::wave);
+  hasher.add(TGameMode::wavePart);
+  hasher.add(TGameMode::wavePartEndTime);
+  hasher.add(TGameMode::aircraftCountdown);
+  hasher.add(TGameMode::gameOverCountdown);
+  hasher.add(TScore::getScore());
+  hasher.add(TScore::getHiScore());
   return hasher.value();
 }

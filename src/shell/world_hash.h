@@ -24,6 +24,7 @@ class StateHasher {
 };
 
 // A fingerprint of the game's state: every entity in world-list order (its class bits, position,
-// velocity, frame, active flag and box) and the game mode's state. Two runs that hash alike after
+// velocity, frame, active flag and box), the game mode's state, wave and countdowns, and the
+// score and best score. Two runs that hash alike after
 // every step played the same game.
 uint64_t worldHash();
