@@ -1,9 +1,12 @@
 // Writes the fuzzers' seed corpora: a few small, valid files of every kind, made here from
 // nothing so that no binary file needs to live in the repository.
-// Usage: make_fuzz_seeds DIR  (writes DIR/png, DIR/replay, ...)
+// Usage: make_fuzz_seeds DIR  (writes DIR/png, DIR/replay, DIR/wav, DIR/ogg)
 #include <png.h>
+#include <vorbis/vorbisenc.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -71,6 +74,108 @@ void writeReplaySeeds(const fs::path& folder) {
   writeBytes(folder / "payload.bin", {3, 0, 0, 0, 0, 2, 1, 4, 3, 32, 0, 1, 6, 0, 1, 80, 5, 0});
 }
 
+void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void putText(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + 4); }
+
+// A PCM WAV of a short rising ramp; an extra chunk before the samples when asked.
+std::vector<uint8_t> wavOf(int channels, int bits, int frames, bool extraChunk) {
+  const int blockAlign = channels * bits / 8;
+  const auto dataSize = static_cast<uint32_t>(frames * blockAlign);
+  std::vector<uint8_t> bytes;
+  putText(bytes, "RIFF");
+  putLe(bytes, 4 + 24 + (extraChunk ? 12 : 0) + 8 + dataSize, 4);
+  putText(bytes, "WAVE");
+  putText(bytes, "fmt ");
+  putLe(bytes, 16, 4);
+  putLe(bytes, 1, 2);
+  putLe(bytes, static_cast<uint32_t>(channels), 2);
+  putLe(bytes, 44100, 4);
+  putLe(bytes, 44100u * static_cast<uint32_t>(blockAlign), 4);
+  putLe(bytes, static_cast<uint32_t>(blockAlign), 2);
+  putLe(bytes, static_cast<uint32_t>(bits), 2);
+  if (extraChunk) {
+    putText(bytes, "LIST");
+    putLe(bytes, 4, 4);
+    putText(bytes, "INFO");
+  }
+  putText(bytes, "data");
+  putLe(bytes, dataSize, 4);
+  for (int i = 0; i < frames * channels; ++i) putLe(bytes, static_cast<uint32_t>(i * 977), bits / 8);
+  return bytes;
+}
+
+void writeWavSeeds(const fs::path& folder) {
+  writeBytes(folder / "mono16.wav", wavOf(1, 16, 64, false));
+  writeBytes(folder / "stereo8.wav", wavOf(2, 8, 32, false));
+  writeBytes(folder / "chunk.wav", wavOf(1, 16, 16, true));
+}
+
+// A twentieth of a second of a tone, encoded with libvorbis at its lowest quality.
+std::vector<uint8_t> oggOf(int channels) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, channels, 44100, 0.0f) != 0) throw std::runtime_error("cannot set up vorbisenc");
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 1);
+
+  std::vector<uint8_t> bytes;
+  auto takePages = [&](bool flush) {
+    ogg_page page;
+    while ((flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) != 0) {
+      bytes.insert(bytes.end(), page.header, page.header + page.header_len);
+      bytes.insert(bytes.end(), page.body, page.body + page.body_len);
+    }
+  };
+  ogg_packet header;
+  ogg_packet commentHeader;
+  ogg_packet codeHeader;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &commentHeader);
+  ogg_stream_packetin(&stream, &codeHeader);
+  takePages(true);
+
+  constexpr int FRAMES = 2205;
+  float** buffer = vorbis_analysis_buffer(&dsp, FRAMES);
+  for (int channel = 0; channel < channels; ++channel) {
+    const float step = 0.0627f * static_cast<float>(channel + 1);
+    for (int i = 0; i < FRAMES; ++i) buffer[channel][i] = 0.3f * std::sin(static_cast<float>(i) * step);
+  }
+  vorbis_analysis_wrote(&dsp, FRAMES);
+  vorbis_analysis_wrote(&dsp, 0);
+  while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+    vorbis_analysis(&block, nullptr);
+    vorbis_bitrate_addblock(&block);
+    ogg_packet packet;
+    while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+      ogg_stream_packetin(&stream, &packet);
+      takePages(false);
+    }
+  }
+  takePages(true);
+
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return bytes;
+}
+
+void writeOggSeeds(const fs::path& folder) {
+  writeBytes(folder / "mono.ogg", oggOf(1));
+  writeBytes(folder / "stereo.ogg", oggOf(2));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +189,8 @@ int main(int argc, char** argv) {
       const char* folder;
       void (*write)(const fs::path&);
     };
-    for (const Kind& kind : {Kind{"png", writePngSeeds}, Kind{"replay", writeReplaySeeds}}) {
+    for (const Kind& kind : {Kind{"png", writePngSeeds}, Kind{"replay", writeReplaySeeds}, Kind{"wav", writeWavSeeds},
+                             Kind{"ogg", writeOggSeeds}}) {
       fs::create_directories(root / kind.folder);
       kind.write(root / kind.folder);
     }
