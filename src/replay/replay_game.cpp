@@ -2,13 +2,13 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <ostream>
 
 #include "platform/audio.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_platform.h"
+#include "replay/recording_platform.h"
 #include "replay/replay_platform.h"
 #include "shell/constants.h"
+#include "shell/fixed_step_loop.h"
 #include "shell/game_mode.h"
 #include "shell/graphics_loader.h"
 #include "shell/score.h"
@@ -44,9 +44,20 @@ class Installed {
   Installed& operator=(const Installed&) = delete;
 };
 
+// A window presenting at 60 frames per second sees frames of 16, 17 and 17 ms.
+int32_t frameMilliseconds(uint64_t frame) { return frame % 3 == 0 ? 16 : 17; }
+
 }  // namespace
 
-CheckSummary checkReplay(const ReplayFile& replay, uint32_t every, std::ostream& out) {
+std::string checkpointLine(uint32_t step) { return "step " + std::to_string(step) + " hash " + hex(worldHash()) + "\n"; }
+
+std::string endLine(uint32_t step) {
+  return "end step " + std::to_string(step) + " state " + std::to_string(TGameMode::gameState) + " score " +
+         std::to_string(TScore::getScore()) + " best " + std::to_string(TScore::getHiScore()) + " wave " +
+         std::to_string(TGameMode::wave) + " hash " + hex(worldHash()) + "\n";
+}
+
+CheckSummary checkReplay(const ReplayFile& replay, uint32_t every) {
   HeadlessPlatform headless;
   HeadlessAudio audio;
   ReplayPlatform player(headless);
@@ -67,7 +78,7 @@ CheckSummary checkReplay(const ReplayFile& replay, uint32_t every, std::ostream&
     player.endStep();
     ++summary.stepsPlayed;
     if (every > 0 && summary.stepsPlayed % every == 0) {
-      out << "step " << summary.stepsPlayed << " hash " << hex(worldHash()) << '\n';
+      summary.lines += checkpointLine(summary.stepsPlayed);
       // Nobody reads the sound calls here; do not let a long game pile them up.
       audio.clearCalls();
     }
@@ -76,9 +87,50 @@ CheckSummary checkReplay(const ReplayFile& replay, uint32_t every, std::ostream&
       break;
     }
   }
-  out << "end step " << summary.stepsPlayed << " state " << TGameMode::gameState << " score " << TScore::getScore()
-      << " best " << TScore::getHiScore() << " wave " << TGameMode::wave << " hash " << hex(worldHash()) << '\n';
+  summary.lines += endLine(summary.stepsPlayed);
   summary.mismatches = player.mismatches();
   summary.firstMismatchStep = player.firstMismatchSpan();
   return summary;
+}
+
+HeadlessRecording recordHeadless(uint32_t seed, uint32_t every, const std::function<void(HeadlessPlatform&)>& beforeStep,
+                                 const std::function<int(uint32_t steps)>& afterStep) {
+  HeadlessPlatform headless;
+  HeadlessAudio audio;
+  ReplayWriter writer(seed);
+  RecordingPlatform recorder(headless, writer);
+  const Installed installed(recorder, audio);
+
+  HeadlessRecording recording;
+  uint32_t steps = 0;
+  uint64_t frames = 0;
+  // Any clock will do; this one differs from seed to seed like a real start-up time.
+  headless.setClock(static_cast<int32_t>(seed * 7919u));
+  startGame(seed);
+  FixedStepLoop loop({[&] {
+                        beforeStep(headless);
+                        recorder.beginStep();
+                        const int running = TGameMode::update();
+                        recorder.endStep();
+                        ++steps;
+                        if (every > 0 && steps % every == 0) recording.lines += checkpointLine(steps);
+                        recording.verdict = running == 0 ? 0 : afterStep(steps);
+                        return running != 0 && recording.verdict == 0 ? 1 : 0;
+                      },
+                      [&] {
+                        TGameMode::draw();
+                        headless.clearDraws();
+                        audio.clearCalls();
+                        headless.advanceClock(frameMilliseconds(frames++));
+                      }});
+  loop.start();
+  recorder.beginStep();
+  TGameMode::init();
+  recorder.endStep();
+  headless.advanceClock(frameMilliseconds(frames++));
+  while (loop.running()) loop.runFrame();
+
+  recording.lines += endLine(steps);
+  recording.file = writer.fileBytes();
+  return recording;
 }

@@ -69,9 +69,8 @@ int check(const std::vector<std::string>& args) {
   }
 
   const ReplayFile replay = readReplayFile(path);
-  std::ostringstream produced;
-  const CheckSummary summary = checkReplay(replay, every, produced);
-  std::cout << produced.str();
+  const CheckSummary summary = checkReplay(replay, every);
+  std::cout << summary.lines;
   if (summary.mismatches > 0) {
     std::cerr << path << ": the game's reads differ from the recording from step " << summary.firstMismatchStep
               << " on (" << summary.mismatches << " reads)\n";
@@ -79,7 +78,7 @@ int check(const std::vector<std::string>& args) {
   if (summary.stoppedEarly) {
     std::cerr << path << ": the game stopped at step " << summary.stepsPlayed << " of " << replay.steps << '\n';
   }
-  return expectedPath.empty() ? 0 : compareWithExpected(path, expectedPath, produced.str());
+  return expectedPath.empty() ? 0 : compareWithExpected(path, expectedPath, summary.lines);
 }
 
 }  // namespace
@@ -96,5 +95,9 @@ int main(int argc, char** argv) {
   } catch (const std::logic_error& error) {
     std::cerr << "quorvel-replay: " << error.what() << '\n' << USAGE;
     return 2;
+  } catch (const std::exception& error) {
+    // No window or no display: one line, as the game gives.
+    std::cerr << "quorvel-replay: " << error.what() << '\n';
+    return 1;
   }
 }
