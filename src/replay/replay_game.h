@@ -17,6 +17,10 @@ void startGame(uint32_t seed);
 std::string checkpointLine(uint32_t step);
 std::string endLine(uint32_t step);
 
+// Where two sets of check lines part: "" when they agree, else "at step N (agreed up to step M)"
+// followed by the expected and the produced line, each on a line of its own.
+std::string firstDifference(const std::string& expected, const std::string& produced);
+
 struct CheckSummary {
   std::string lines;
   uint32_t stepsPlayed = 0;

@@ -1,7 +1,6 @@
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,40 +16,15 @@ constexpr const char* USAGE =
     "          (default 1000) and the final state; with --expect, compares those lines with\n"
     "          HASHES and fails at the first step where they differ\n";
 
-std::vector<std::string> lines(std::istream& in) {
-  std::vector<std::string> result;
-  for (std::string line; std::getline(in, line);) result.push_back(line);
-  return result;
-}
-
-// The step a "step N ..." or "end step N ..." line is about.
-std::string stepOf(const std::string& line) {
-  std::istringstream words(line);
-  std::string word;
-  while (words >> word) {
-    if (word == "step" && words >> word) return word;
-  }
-  return "?";
-}
-
 int compareWithExpected(const std::string& replayPath, const std::string& expectedPath, const std::string& produced) {
   std::ifstream expectedFile(expectedPath);
   if (!expectedFile) throw LoadError(expectedPath + ": cannot open file");
-  const std::vector<std::string> expected = lines(expectedFile);
-  std::istringstream producedStream(produced);
-  const std::vector<std::string> got = lines(producedStream);
-  const size_t common = std::min(expected.size(), got.size());
-  for (size_t i = 0; i <= common; ++i) {
-    const std::string want = i < expected.size() ? expected[i] : "(nothing)";
-    const std::string have = i < got.size() ? got[i] : "(nothing)";
-    if (want == have) continue;
-    const std::string agreed = i > 0 ? "step " + stepOf(expected[i - 1]) : "the start";
-    std::cerr << replayPath << ": differs from " << expectedPath << " at step " << stepOf(i < got.size() ? have : want)
-              << " (agreed up to " << agreed << ")\n  expected: " << want << "\n  got:      " << have
-              << "\n  rerun both builds with --every 1 to find the exact step\n";
-    return 1;
-  }
-  return 0;
+  const std::string expected((std::istreambuf_iterator<char>(expectedFile)), std::istreambuf_iterator<char>());
+  const std::string difference = firstDifference(expected, produced);
+  if (difference.empty()) return 0;
+  std::cerr << replayPath << ": differs from " << expectedPath << ' ' << difference
+            << "  rerun both builds with --every 1 to find the exact step\n";
+  return 1;
 }
 
 int check(const std::vector<std::string>& args) {
