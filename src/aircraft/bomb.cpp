@@ -62,7 +62,7 @@ void TBomb::explodeOnGround() {
 }
 
 void TBomb::explodeInAir() {
-  TParticle::Create(TParticle::TYPE_BOMB_AIR_EXPLOSION, fX + static_cast<float>(fW / 2), fY + static_cast<float>(fH / 2),
-                    0.0f);
+  const float cx = fX + static_cast<float>(fW / 2);
+  TParticle::Create(TParticle::TYPE_BOMB_AIR_EXPLOSION, cx, fY + static_cast<float>(fH / 2), 0.0f);
   TSoundPlayer::play(TSoundPlayer::SOUND_BOMB_AIR_EXPL);
 }

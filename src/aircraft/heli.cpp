@@ -90,8 +90,8 @@ void THeli::draw() {
   if (fDir == 1) TEntity::draw();
 
   platform().setRotation(fPropAngle);
-  platform().drawImage(fGfxAftProp, fX + static_cast<float>(fAftPropXOffset), fY + static_cast<float>(AFT_PROP_Y_OFFSET),
-                       0);
+  const float aftX = fX + static_cast<float>(fAftPropXOffset);
+  platform().drawImage(fGfxAftProp, aftX, fY + static_cast<float>(AFT_PROP_Y_OFFSET), 0);
   platform().setRotation(0.0f);
 
   // The main rotor seen from the side: one bar through the hub whose length follows the cosine of
