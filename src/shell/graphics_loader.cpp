@@ -7,6 +7,8 @@
 #include "entities/bullet.h"
 #include "entities/particle.h"
 #include "entities/player.h"
+#include "ground/dog.h"
+#include "ground/jumper.h"
 #include "shell/game_mode.h"
 
 void loadAllGraphics() {
@@ -18,4 +20,6 @@ void loadAllGraphics() {
   THeli::loadGraphics();
   TJet::loadGraphics();
   TBomb::loadGraphics();
+  TJumper::loadGraphics();
+  TDog::loadGraphics();
 }
