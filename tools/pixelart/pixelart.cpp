@@ -1,0 +1,36 @@
+// The game's pictures from their readable sources.
+//   pixelart picture <palette.txt> <source.txt> <out.png>
+//   pixelart sheet <graphics folder> <font.txt> <out.png>
+//   pixelart screens <graphics folder> <font.txt> <play.png> <title.png>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "palette.h"
+#include "picture.h"
+#include "png_io.h"
+#include "views.h"
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  try {
+    if (command == "picture" && argc == 5) {
+      const Palette palette = Palette::read(argv[2]);
+      writePicturePng(argv[4], readPicture(argv[3], palette), palette);
+    } else if (command == "sheet" && argc == 5) {
+      writeContactSheet(argv[2], argv[3], argv[4]);
+    } else if (command == "screens" && argc == 6) {
+      writeMockScreens(argv[2], argv[3], argv[4], argv[5]);
+    } else {
+      std::fprintf(stderr,
+                   "usage: pixelart picture <palette.txt> <source.txt> <out.png>\n"
+                   "       pixelart sheet <graphics folder> <font.txt> <out.png>\n"
+                   "       pixelart screens <graphics folder> <font.txt> <play.png> <title.png>\n");
+      return 2;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
