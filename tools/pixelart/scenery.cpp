@@ -139,29 +139,37 @@ void paintMoon(Picture& picture, Line& line) {
   }
 }
 
-// A long thin cloud: its thickness swells and shrinks along its length; the top rows catch the
-// light, the rest is body colour with a dithered lower edge.
+// A bank of cloud: overlapping puffs along a flat base. The top edge of every puff catches the
+// light; the rest is body colour, thinning out through a dither along the base.
 void paintCloud(Picture& picture, Line& line) {
   const int x0 = line.number();
-  const int y0 = line.number();
+  const int base = line.number();
   const int length = line.number();
-  const int thickness = line.number();
+  const int height = line.number();
   Dice dice(static_cast<uint32_t>(line.number()));
   const char body = line.colour();
   const char light = line.colour();
   line.end();
-  const double phase1 = dice.unit() * 6.283, phase2 = dice.unit() * 6.283;
-  for (int i = 0; i < length; ++i) {
-    const double s = static_cast<double>(i) / length;
-    const double envelope = std::sin(s * 3.14159);
-    const double swell = 0.6 + 0.25 * std::sin(s * 17.0 + phase1) + 0.15 * std::sin(s * 41.0 + phase2);
-    const int h = static_cast<int>(thickness * envelope * swell + 0.5);
-    const int x = x0 + i;
-    for (int k = 0; k < h; ++k) {
-      const int y = y0 - h / 3 + k;
-      char c = k == 0 ? light : body;
-      if (k == h - 1 && threshold(x, y) > 0.5) continue;
-      put(picture, x, y, c);
+  std::vector<std::vector<bool>> cloud(static_cast<size_t>(height + 2), std::vector<bool>(static_cast<size_t>(length), false));
+  for (int x = 0; x < length;) {
+    const double s = static_cast<double>(x) / length;
+    const double r = height * (0.35 + 0.65 * std::sin(s * 3.14159)) * (0.6 + 0.4 * dice.unit());
+    const double rx = r * 1.8;
+    for (int i = 0; i < length; ++i) {
+      for (int k = 0; k <= height + 1; ++k) {
+        const double dx = (i - x) / rx, dy = (k - (height + 1)) / r;
+        if (dx * dx + dy * dy <= 1.0) cloud[static_cast<size_t>(k)][static_cast<size_t>(i)] = true;
+      }
+    }
+    x += 3 + static_cast<int>(rx * (0.6 + 0.5 * dice.unit()));
+  }
+  for (int k = 0; k <= height + 1; ++k) {
+    for (int i = 0; i < length; ++i) {
+      if (!cloud[static_cast<size_t>(k)][static_cast<size_t>(i)]) continue;
+      const int x = x0 + i, y = base - height - 1 + k;
+      const bool top = k == 0 || !cloud[static_cast<size_t>(k - 1)][static_cast<size_t>(i)];
+      if (k >= height && threshold(x, y) > (k == height ? 0.75 : 0.4)) continue;
+      put(picture, x, y, top ? light : body);
     }
   }
 }
