@@ -1,0 +1,147 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "aircraft/heli.h"
+#include "entities/bullet.h"
+#include "entities/particle.h"
+#include "entities/player.h"
+#include "ground/dog.h"
+#include "ground/jumper.h"
+#include "shell/constants.h"
+#include "shell/game_mode.h"
+#include "shell/graphics_loader.h"
+#include "shell/score.h"
+#include "sound/sound_player.h"
+#include "support/headless_fixture.h"
+#include "support/sound_player_support.h"
+
+// A headless world with every picture and sound loaded, the paratroopers' bookkeeping reset for a
+// base between baseLeftX and baseRightX, and the logic step in the game's own order, without the
+// game mode's states, spawner and wave clock.
+class GroundTest : public HeadlessTest {
+ protected:
+  static constexpr int BASE_LEFT_X = 370;
+  static constexpr int BASE_RIGHT_X = 430;
+  static constexpr int BASE_TOP_Y = 520;
+
+  GroundTest() {
+    loadAllGraphics();
+    resetSoundPlayer();
+    provideSyntheticSounds(fAudio);
+    TSoundPlayer::init();
+    TScore::init();
+    TGameMode::player = nullptr;
+    TJumper::setJumperLandedOnBase(0);
+    TJumper::setBasePosition(BASE_LEFT_X, BASE_RIGHT_X, BASE_TOP_Y);
+    TJumper::resetPyramidSize();
+    TJumper::resetMovingToPyramid();
+    TJumper::resetLanded();
+    fPlatform.setClock(1000);
+  }
+  ~GroundTest() override {
+    fLeftDog = nullptr;
+    fRightDog = nullptr;
+    TGameMode::player = nullptr;
+    resetSoundPlayer();
+  }
+
+  // One logic step: the collision passes, the entities, the turret's destruction and the dogs.
+  void step() {
+    fPlatform.advanceClock(3);
+    TBullet::checkAircraftCollisions();
+    TGameMode::checkBulletJumperCollisions();
+    TGameMode::checkBulletBombCollisions();
+    TGameMode::checkBombPlayerCollisions();
+    TEntity::updateAll();
+    TEntity::removeInactive();
+    if (TGameMode::player) {
+      if (TJumper::getJumperLandedOnBase() != 0) TGameMode::player->getHit();
+      if (TJumper::pyramidComplete() != 0) TGameMode::player->getHit();
+    }
+    if (fLeftDog && fLeftDog->attacking() == 0) fLeftDog->attackJumper(TJumper::getFirstLandedJumper(0));
+    if (fRightDog && fRightDog->attacking() == 0) fRightDog->attackJumper(TJumper::getFirstLandedJumper(1));
+  }
+  void run(int n) {
+    for (int i = 0; i < n; ++i) step();
+  }
+  // Steps until done() holds after a step; returns the steps taken, or -1 after max.
+  int runUntil(const std::function<bool()>& done, int max) {
+    for (int i = 1; i <= max; ++i) {
+      step();
+      if (done()) return i;
+    }
+    return -1;
+  }
+
+  // A helicopter flying right from the left edge at height y, carrying a paratrooper that will
+  // jump at jumpX.
+  std::shared_ptr<TJumper> carriedJumper(int jumpX, int y = 50, int dir = 1) {
+    fPlatform.scriptInts({jumpX});
+    auto heli = THeli::Create(dir == 1 ? -68 : 800, y, dir);
+    return TJumper::Create(heli);
+  }
+
+  // A paratrooper that has just landed with its left edge at x; its helicopter is gone.
+  std::shared_ptr<TJumper> landedJumper(float x) {
+    auto jumper = carriedJumper(static_cast<int>(x));
+    jumper->fHeli->fActive = 0;
+    jumper->fX = x;
+    jumper->switchToState(TJumper::STATE_LANDED);
+    return jumper;
+  }
+
+  // A paratrooper sinking under its open parachute with its top-left corner at (x, y).
+  std::shared_ptr<TJumper> parachutingJumper(float x, float y) {
+    auto jumper = carriedJumper(static_cast<int>(x));
+    jumper->fHeli->fActive = 0;
+    jumper->fX = x;
+    jumper->fY = y;
+    jumper->switchToState(TJumper::STATE_LEAVING_HELI);
+    jumper->switchToState(TJumper::STATE_OPENING_PARACHUTE);
+    jumper->fDY = TJumper::MAX_PARA_DY;
+    jumper->switchToState(TJumper::STATE_ON_PARACHUTE);
+    return jumper;
+  }
+
+  // A still bullet with its box's top-left corner at (x, y).
+  std::shared_ptr<TBullet> stillBullet(float x, float y, int visible = 1) {
+    auto bullet = TBullet::Create(x, y, 0.0f, 0.0f, -1, visible);
+    return bullet;
+  }
+
+  int played(int soundId) const {
+    int count = 0;
+    for (const AudioCall& call : fAudio.calls()) {
+      if (call.kind == AudioCall::CUE && call.sound == TSoundPlayer::sounds[static_cast<size_t>(soundId)]) ++count;
+    }
+    return count;
+  }
+  int playedHurt() const {
+    int count = 0;
+    for (int id = TSoundPlayer::SOUND_JUMPER_HURT_1; id <= TSoundPlayer::SOUND_JUMPER_HURT_5; ++id) count += played(id);
+    return count;
+  }
+
+  template <class T>
+  static int countOf(const std::function<bool(T&)>& fits = [](T&) { return true; }) {
+    int count = 0;
+    TEntity::forEach<T>([&](T& entity) {
+      if (fits(entity)) ++count;
+    });
+    return count;
+  }
+  // Particles whose picture is the given file, such as "parachute_particle.png".
+  int particlesOf(const std::string& file) const {
+    return countOf<TParticle>([&](TParticle& particle) { return showsFile(particle, file); });
+  }
+  bool showsFile(const TEntity& entity, const std::string& file) const {
+    const std::string& path = fPlatform.imageRecord(entity.fGfx).path;
+    return path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0;
+  }
+
+  std::shared_ptr<TDog> fLeftDog;
+  std::shared_ptr<TDog> fRightDog;
+};
