@@ -1,9 +1,11 @@
 // The game's pictures from their readable sources.
 //   pixelart picture <palette.txt> <source.txt> <out.png>
+//   pixelart pictures <palette.txt> <out folder> <source.txt>...   (each to <out folder>/<name>.png)
 //   pixelart sheet <graphics folder> <font.txt> <out.png>
 //   pixelart screens <graphics folder> <font.txt> <play.png> <title.png>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "palette.h"
@@ -17,6 +19,12 @@ int main(int argc, char** argv) {
     if (command == "picture" && argc == 5) {
       const Palette palette = Palette::read(argv[2]);
       writePicturePng(argv[4], readPicture(argv[3], palette), palette);
+    } else if (command == "pictures" && argc >= 4) {
+      const Palette palette = Palette::read(argv[2]);
+      for (int i = 4; i < argc; ++i) {
+        const std::filesystem::path out = std::filesystem::path(argv[3]) / std::filesystem::path(argv[i]).stem();
+        writePicturePng(out.string() + ".png", readPicture(argv[i], palette), palette);
+      }
     } else if (command == "sheet" && argc == 5) {
       writeContactSheet(argv[2], argv[3], argv[4]);
     } else if (command == "screens" && argc == 6) {
@@ -24,6 +32,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: pixelart picture <palette.txt> <source.txt> <out.png>\n"
+                   "       pixelart pictures <palette.txt> <out folder> <source.txt>...\n"
                    "       pixelart sheet <graphics folder> <font.txt> <out.png>\n"
                    "       pixelart screens <graphics folder> <font.txt> <play.png> <title.png>\n");
       return 2;
