@@ -11,8 +11,11 @@
 #include "entities/bullet.h"
 #include "entities/particle.h"
 #include "entities/player.h"
+#include "ground/jumper.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_platform.h"
+#include "shell/game_mode.h"
+#include "shell/graphics_loader.h"
 #include "shell/score.h"
 #include "sound/sound_player.h"
 
@@ -59,13 +62,7 @@ class Sky {
     installPlatform(&fPlatform);
     installAudio(&fAudio);
     fPlatform.seedRandom(7);
-    TParticle::loadGraphics();
-    TBullet::loadGraphics();
-    TBase::loadGraphics();
-    TPlayer::loadGraphics();
-    THeli::loadGraphics();
-    TJet::loadGraphics();
-    TBomb::loadGraphics();
+    loadAllGraphics();
     for (int id = 0; id < TSoundPlayer::SOUND_COUNT; ++id) {
       fAudio.provideSound(TSoundPlayer::SOUND_FILES[id], std::vector<int16_t>(64, 0));
     }
@@ -76,18 +73,19 @@ class Sky {
     TScore::init();
   }
   ~Sky() {
+    TGameMode::player = nullptr;
     TEntity::removeAll();
     installAudio(nullptr);
     installPlatform(nullptr);
   }
 
-  // The gun, then helicopters in the upper sky, jets below them that have released their bombs,
+  // The gun, then helicopters in the upper sky each with its paratrooper aboard, jets below them that have released their bombs,
   // the bombs falling, bullets low over the ground that reach nothing within REBUILD_EVERY steps,
   // and particles of every kind all over the screen.
   void build() {
     TEntity::removeAll();
-    TPlayer::Create(static_cast<float>(TBase::Create()->getY()));
-    for (int i = 0; i < HELIS; ++i) THeli::Create(i * 75, 4 + i * 9, i % 2 == 0 ? 1 : -1);
+    TGameMode::player = TPlayer::Create(static_cast<float>(TBase::Create()->getY()));
+    for (int i = 0; i < HELIS; ++i) TJumper::Create(THeli::Create(i * 75, 4 + i * 9, i % 2 == 0 ? 1 : -1));
     for (int i = 0; i < JETS; ++i) {
       auto jet = TJet::Create(60 + i * 150, 130 + i * 4, i % 2 == 0 ? 1 : -1);
       jet->fDroppedBomb = 1;
@@ -109,9 +107,12 @@ class Sky {
   HeadlessAudio fAudio;
 };
 
-// The world's part of one logic step: the bullet-aircraft pass, every entity's update, removal.
+// The world's part of one logic step: the four collision passes, every entity's update, removal.
 void skyStep() {
   TBullet::checkAircraftCollisions();
+  TGameMode::checkBulletJumperCollisions();
+  TGameMode::checkBulletBombCollisions();
+  TGameMode::checkBombPlayerCollisions();
   TEntity::updateAll();
   TEntity::removeInactive();
 }
@@ -149,13 +150,24 @@ void BM_BusySkyStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BusySkyStep);
 
-void BM_BusySkyAircraftPass(benchmark::State& state) {
+// The collision passes alone, on a sky that they leave as it is: nothing in it touches anything.
+template <int (*Pass)()>
+void BM_BusySkyPass(benchmark::State& state) {
   Sky sky;
   sky.build();
   const long before = allocations.load(std::memory_order_relaxed);
-  for (auto _ : state) TBullet::checkAircraftCollisions();
+  for (auto _ : state) Pass();
   state.counters["allocs"] = static_cast<double>(allocations.load(std::memory_order_relaxed) - before);
 }
-BENCHMARK(BM_BusySkyAircraftPass);
+
+int bulletAircraftPass() {
+  TBullet::checkAircraftCollisions();
+  return 0;
+}
+
+BENCHMARK(BM_BusySkyPass<bulletAircraftPass>)->Name("BM_BusySkyPass/bullet_aircraft");
+BENCHMARK(BM_BusySkyPass<TGameMode::checkBulletJumperCollisions>)->Name("BM_BusySkyPass/bullet_jumper");
+BENCHMARK(BM_BusySkyPass<TGameMode::checkBulletBombCollisions>)->Name("BM_BusySkyPass/bullet_bomb");
+BENCHMARK(BM_BusySkyPass<TGameMode::checkBombPlayerCollisions>)->Name("BM_BusySkyPass/bomb_player");
 
 }  // namespace
