@@ -217,4 +217,55 @@ TEST_F(SoundPlayerTest, MusicSwitchedOffBeforeTheFirstTrackStartsThatTrackWhenSw
   expectCalls(takeCalls(), {cue(TSP::musicTracks[0], music), volume(music, 0.8f), pause(music, false)});
 }
 
+// What the player would hear, rendered through the headless mixer from the synthetic sounds:
+// effect id at (id + 1) * 64, track id at (id + 1) * 4000, before the channel volume.
+class SoundPlayerHearingTest : public SoundPlayerTest {
+ protected:
+  // The level of the left side on the last of `frames` rendered frames.
+  int levelAfter(size_t frames) { return fAudio.render(frames)[2 * frames - 2]; }
+  size_t musicPosition() const { return fAudio.mixer().position(TSP::musicChannel.id); }
+};
+
+TEST_F(SoundPlayerHearingTest, TheEleventhEffectIsHeardInsteadOfTheFirst) {
+  for (int id = 0; id <= 10; ++id) TSP::play(id);
+  // Ids 1 to 10 at 0.4: 0.4 * 64 * (2 + ... + 11); id 0 would add 26 more.
+  EXPECT_EQ(levelAfter(Mixer::FADE_FRAMES + 10), 1664);
+}
+
+TEST_F(SoundPlayerHearingTest, TheMusicSwitchSilencesTheTrackAndResumesItWhereItStopped) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  EXPECT_EQ(levelAfter(1000), 3200);
+  TSP::toggleMusic();
+  EXPECT_EQ(musicPosition(), 1000u);
+  EXPECT_EQ(levelAfter(5000), 0);
+  TSP::play(TSP::SOUND_GUN);
+  EXPECT_EQ(levelAfter(10), 26) << "effects sound while music is off";
+  EXPECT_EQ(musicPosition(), 1000u);
+  TSP::toggleMusic();
+  EXPECT_EQ(levelAfter(Mixer::FADE_FRAMES + 10), 3200 + 26);
+  EXPECT_EQ(musicPosition(), 1000u + Mixer::FADE_FRAMES + 10);
+}
+
+TEST_F(SoundPlayerHearingTest, TheSameTrackChangesItsVolumeWithoutStartingAgain) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  levelAfter(2000);
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_LOW);
+  EXPECT_EQ(levelAfter(1), 2000);
+  EXPECT_EQ(musicPosition(), 2001u);
+  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
+  EXPECT_EQ(levelAfter(Mixer::FADE_FRAMES + 1), 4000);
+  EXPECT_EQ(musicPosition(), Mixer::FADE_FRAMES + 1u) << "another track starts from its beginning";
+}
+
+TEST_F(SoundPlayerHearingTest, SwitchedBackOnDuringAGameThePlayerHearsTheGameTrack) {
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  levelAfter(3000);
+  TSP::toggleMusic();
+  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
+  EXPECT_EQ(levelAfter(3000), 0) << "nothing is heard while music is off";
+  TSP::toggleMusic();
+  EXPECT_EQ(levelAfter(1), 4000);
+  EXPECT_EQ(musicPosition(), 1u);
+}
+
 }  // namespace

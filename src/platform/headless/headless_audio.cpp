@@ -1,9 +1,9 @@
 #include "platform/headless/headless_audio.h"
 
-#include <fstream>
+#include <algorithm>
 
 #include "platform/decode/asset_path.h"
-#include "platform/load_error.h"
+#include "platform/decode/sound_file.h"
 
 Channel HeadlessAudio::allocateChannel() { return Channel{fChannels++}; }
 
@@ -12,11 +12,17 @@ void HeadlessAudio::provideSound(const std::string& path, std::vector<int16_t> m
 }
 
 Sound HeadlessAudio::loadSound(const std::string& path, bool loop) {
-  if (fProvided.count(path) == 0) {
-    std::ifstream file(assetPath(path), std::ios::binary);
-    if (!file) throw LoadError(assetPath(path) + ": cannot open file");
+  LoadedSound loaded;
+  loaded.path = path;
+  const auto provided = fProvided.find(path);
+  if (provided != fProvided.end()) {
+    loaded.data = std::make_shared<SoundData>(1, provided->second, loop);
+  } else {
+    LoadedSoundFile file = loadSoundFile(assetPath(path), loop);
+    loaded.data = std::move(file.sound);
+    loaded.stream = std::move(file.stream);
   }
-  fSounds.push_back(LoadedSound{path, loop});
+  fSounds.push_back(std::move(loaded));
   return Sound{static_cast<int>(fSounds.size() - 1)};
 }
 
@@ -26,6 +32,8 @@ void HeadlessAudio::cueSound(Sound sound, Channel channel) {
   call.sound = sound;
   call.channel = channel;
   fCalls.push_back(call);
+  const bool known = sound.id >= 0 && sound.id < soundCount();
+  fMixer.cue(channel.id, known ? fSounds[static_cast<size_t>(sound.id)].data.get() : nullptr);
 }
 
 void HeadlessAudio::setChannelVolume(Channel channel, float volume) {
@@ -34,6 +42,7 @@ void HeadlessAudio::setChannelVolume(Channel channel, float volume) {
   call.channel = channel;
   call.volume = volume;
   fCalls.push_back(call);
+  fMixer.setVolume(channel.id, volume);
 }
 
 void HeadlessAudio::setChannelPaused(Channel channel, bool paused) {
@@ -42,4 +51,17 @@ void HeadlessAudio::setChannelPaused(Channel channel, bool paused) {
   call.channel = channel;
   call.paused = paused;
   fCalls.push_back(call);
+  fMixer.setPaused(channel.id, paused);
+}
+
+std::vector<int16_t> HeadlessAudio::render(size_t frames) {
+  // No channel can have got further into a track than the frames rendered so far, so decoding
+  // that far ahead is enough, and tests that never listen never pay for decoding.
+  fRendered += frames;
+  for (LoadedSound& sound : fSounds) {
+    if (sound.stream) sound.stream->decodeUpTo(std::min(fRendered, sound.data->frames()));
+  }
+  std::vector<int16_t> out(frames * 2);
+  fMixer.mix(out.data(), frames);
+  return out;
 }

@@ -1,0 +1,27 @@
+#include "platform/decode/sound_file.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/decode/wav_decoder.h"
+#include "platform/load_error.h"
+
+LoadedSoundFile loadSoundFile(const std::string& path, bool loop) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw LoadError(path + ": cannot open file");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw LoadError(path + ": cannot read file");
+
+  LoadedSoundFile loaded;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    loaded.stream = std::make_unique<OggStream>(std::move(bytes), path, loop);
+    loaded.sound = loaded.stream->sound();
+  } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    loaded.sound = decodeWavMemory(bytes.data(), bytes.size(), path, loop);
+  } else {
+    throw LoadError(path + ": not a WAV or Ogg Vorbis file");
+  }
+  return loaded;
+}
