@@ -3,6 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "aircraft/bomb.h"
+#include "aircraft/heli.h"
+#include "aircraft/jet.h"
+#include "ground/jumper.h"
 #include "platform/keys.h"
 #include "shell/game_mode.h"
 #include "sound/sound_player.h"
@@ -17,6 +21,23 @@ class GameModeTest : public GameTest {
     run(1);
     fPlatform.releaseKey(Key::SPACE);
     ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION);
+  }
+
+  // A step after which nothing can reach the gun: paratroopers and bombs are taken away.
+  void safeStep() {
+    step();
+    TEntity::forEach<TJumper>([](TJumper& jumper) { jumper.fActive = 0; });
+    TEntity::forEach<TBomb>([](TBomb& bomb) { bomb.fActive = 0; });
+  }
+
+  // Aircraft of class T created in the last step: they still stand where they entered.
+  template <class T>
+  static int newAircraft() {
+    int count = 0;
+    TEntity::forEach<T>([&](T& aircraft) {
+      if (aircraft.fX == -68.0f || aircraft.fX == 800.0f) ++count;
+    });
+    return count;
   }
 };
 
@@ -193,18 +214,77 @@ TEST_F(GameModeTest, FullScreenTakesTheDeepestModeOfferedOrStaysInTheWindow) {
   EXPECT_EQ(fPlatform.openDepth(), 0);
 }
 
-TEST_F(GameModeTest, WavesAre45SecondsOfHelicoptersThen20OfJets) {
+TEST_F(GameModeTest, WavesAre45SecondsOfHelicoptersThen20OfJetsWithTheirFirstPauses) {
   startGame();
   const int32_t start = fPlatform.millisecs();
-  // Part one ends on the first step whose clock reading reaches 45 s after the start.
-  const int partOne = runUntil([] { return TGameMode::wavePart == 2; }, 20000);
-  EXPECT_EQ(partOne, 45000 / 3);
-  EXPECT_EQ(TGameMode::aircraftCountdown, TGameMode::FIRST_JET_PAUSE);
-  EXPECT_EQ(TGameMode::wavePartEndTime, start + 45000 + 20000);
-  const int partTwo = runUntil([] { return TGameMode::wavePart == 1; }, 20000);
-  EXPECT_EQ(partTwo, 20000 / 3 + 1);
-  EXPECT_EQ(TGameMode::wave, 2);
+  std::vector<int> heliSteps;
+  std::vector<int> jetSteps;
+  int partTwoStep = 0;
+  int waveTwoStep = 0;
+  for (int i = 1; waveTwoStep == 0 && i <= 30000; ++i) {
+    safeStep();
+    if (newAircraft<THeli>() == 1) heliSteps.push_back(i);
+    if (newAircraft<TJet>() == 1) jetSteps.push_back(i);
+    if (partTwoStep == 0 && TGameMode::wavePart == 2) {
+      partTwoStep = i;
+      EXPECT_EQ(TGameMode::aircraftCountdown, TGameMode::FIRST_JET_PAUSE);
+      // The jet part is timed from this step's clock reading.
+      EXPECT_EQ(TGameMode::wavePartEndTime, start + 45000 + 20000);
+    }
+    if (TGameMode::wave == 2) waveTwoStep = i;
+  }
+  // Part one ends on the first step whose clock reading is 45 s after the start, part two 20 s later.
+  EXPECT_EQ(partTwoStep, 45000 / 3);
+  EXPECT_EQ(waveTwoStep, partTwoStep + 20000 / 3 + 1);
   EXPECT_EQ(TGameMode::aircraftCountdown, TGameMode::FIRST_HELI_PAUSE);
+
+  ASSERT_GE(heliSteps.size(), 2u);
+  EXPECT_EQ(heliSteps.front(), TGameMode::FIRST_HELI_PAUSE);
+  for (size_t i = 1; i < heliSteps.size(); ++i) {
+    EXPECT_GE(heliSteps[i] - heliSteps[i - 1], TGameMode::HELI_MIN_PAUSE);
+    EXPECT_LE(heliSteps[i] - heliSteps[i - 1], TGameMode::HELI_MAX_PAUSE);
+  }
+  EXPECT_LT(heliSteps.back(), partTwoStep) << "no helicopter comes in the jet part";
+  ASSERT_GE(jetSteps.size(), 2u);
+  EXPECT_EQ(jetSteps.front(), partTwoStep + TGameMode::FIRST_JET_PAUSE);
+  for (size_t i = 1; i < jetSteps.size(); ++i) {
+    EXPECT_GE(jetSteps[i] - jetSteps[i - 1], TGameMode::JET_MIN_PAUSE);
+    EXPECT_LE(jetSteps[i] - jetSteps[i - 1], TGameMode::JET_MAX_PAUSE);
+  }
+}
+
+TEST_F(GameModeTest, EachHelicopterEntersAtAnEdgeWithItsParatrooperAndEachJetAlone) {
+  startGame();
+  struct Case {
+    int side;
+    int y;
+    float x;
+    int dir;
+  };
+  for (const Case& c : {Case{0, 4, -68.0f, 1}, Case{1, 100, 800.0f, -1}}) {
+    TEntity::removeAll();
+    fPlatform.scriptInts({c.side, c.y});
+    TGameMode::addHeli();
+    ASSERT_EQ(TEntity::list().size(), 2u);
+    const THeli* heli = TEntity::as<THeli>(TEntity::list()[0].get());
+    const TJumper* jumper = TEntity::as<TJumper>(TEntity::list()[1].get());
+    ASSERT_NE(heli, nullptr);
+    ASSERT_NE(jumper, nullptr);
+    EXPECT_EQ(heli->fX, c.x);
+    EXPECT_EQ(heli->fY, static_cast<float>(c.y));
+    EXPECT_EQ(heli->fDir, c.dir);
+    EXPECT_EQ(jumper->fHeli.get(), heli);
+
+    TEntity::removeAll();
+    fPlatform.scriptInts({c.side, c.y + 46});
+    TGameMode::addJet();
+    ASSERT_EQ(TEntity::list().size(), 1u);
+    const TJet* jet = TEntity::as<TJet>(TEntity::list()[0].get());
+    ASSERT_NE(jet, nullptr);
+    EXPECT_EQ(jet->fX, c.x);
+    EXPECT_EQ(jet->fY, static_cast<float>(c.y + 46));
+    EXPECT_EQ(jet->fDir, c.dir);
+  }
 }
 
 TEST_F(GameModeTest, ANewPartIsTimedFromTheStepThatNoticedTheEnd) {
@@ -220,10 +300,15 @@ TEST_F(GameModeTest, TheWaveClockSurvivesTheMillisecondClockWrapping) {
   fPlatform.setClock(INT32_MAX - 30000);
   startGame();
   EXPECT_LT(TGameMode::wavePartEndTime, 0) << "the end time wrapped";
-  run(1000);
-  EXPECT_EQ(TGameMode::wavePart, 1) << "a wrapped end time is not already reached";
-  EXPECT_EQ(runUntil([] { return TGameMode::wavePart == 2; }, 20000), 45000 / 3 - 1000);
-  EXPECT_EQ(runUntil([] { return TGameMode::wave == 2; }, 20000), 20000 / 3 + 1);
+  int partTwoStep = 0;
+  int waveTwoStep = 0;
+  for (int i = 1; waveTwoStep == 0 && i <= 30000; ++i) {
+    safeStep();
+    if (partTwoStep == 0 && TGameMode::wavePart == 2) partTwoStep = i;
+    if (TGameMode::wave == 2) waveTwoStep = i;
+  }
+  EXPECT_EQ(partTwoStep, 45000 / 3) << "a wrapped end time is neither reached early nor missed";
+  EXPECT_EQ(waveTwoStep, partTwoStep + 20000 / 3 + 1);
 }
 
 // The music channel's requests, as (track, volume) pairs, since the last clear of the audio record.

@@ -3,21 +3,14 @@
 
 #include "platform/keys.h"
 #include "shell/game_mode.h"
+#include "ground/dog.h"
 #include "shell/score.h"
-#include "shell/scroll_char.h"
 #include "support/game_fixture.h"
 
 namespace {
 
 class ScreensTest : public GameTest {
  protected:
-  ScreensTest() {
-    TGameMode::fontSmall = Font{0};
-    TGameMode::fontMedium = Font{1};
-    TGameMode::fontLarge = Font{2};
-    TScrollChar::setFont(TGameMode::fontSmall);
-  }
-
   // Draws one frame and returns its drawing calls.
   std::vector<DrawCall> frame() {
     fPlatform.clearDraws();
@@ -40,13 +33,15 @@ class ScreensTest : public GameTest {
     EXPECT_EQ(call.y, y) << text;
   }
 
-  // The last three calls of every frame: the status line over the ground strip.
-  void expectStatusLine(const std::vector<DrawCall>& calls, int score, int best, int wave) {
-    ASSERT_GE(calls.size(), 4u);
+  // The end of every frame: the ground strip, the dogs' lights (during a game) and the status line.
+  void expectStatusLine(const std::vector<DrawCall>& calls, int score, int best, int wave, size_t lights = 0) {
+    ASSERT_GE(calls.size(), 4u + lights);
     const size_t n = calls.size();
-    EXPECT_EQ(calls[n - 4].kind, DrawCall::IMAGE);
-    EXPECT_EQ(calls[n - 4].x, 0.0f);
-    EXPECT_EQ(calls[n - 4].y, 564.0f) << "the ground strip";
+    const DrawCall& ground = calls[n - 4 - lights];
+    EXPECT_EQ(ground.kind, DrawCall::IMAGE);
+    EXPECT_EQ(ground.x, 0.0f);
+    EXPECT_EQ(ground.y, 564.0f) << "the ground strip";
+    EXPECT_EQ(fPlatform.imageRecord(ground.image).path, "graphics/ground.png");
     expectText(calls[n - 3], "SCORE " + std::to_string(score), TGameMode::fontMedium, 4, 568);
     expectText(calls[n - 2], "BEST " + std::to_string(best), TGameMode::fontMedium, 630, 568);
     expectText(calls[n - 1], "WAVE " + std::to_string(wave), TGameMode::fontMedium, 350, 568);
@@ -67,6 +62,7 @@ TEST_F(ScreensTest, TitleShowsItsTextsAtTheirPlacesOverTheSkyAndTheCredits) {
   EXPECT_EQ(calls[0].kind, DrawCall::IMAGE);
   EXPECT_EQ(calls[0].x, 0.0f);
   EXPECT_EQ(calls[0].y, 0.0f);
+  EXPECT_EQ(fPlatform.imageRecord(calls[0].image).path, "graphics/background.png");
   // The credits characters come right after the sky, before the title texts.
   expectText(calls[1], "C", TGameMode::fontSmall, calls[1].x, 544);
   expectText(calls[2], "R", TGameMode::fontSmall, calls[2].x, 544);
@@ -123,7 +119,29 @@ TEST_F(ScreensTest, AGameShowsOnlyTheStatusLineAndBestLagsBehindTheScore) {
   TScore::setScore(45);
   const std::vector<DrawCall> calls = frame();
   for (const DrawCall& call : texts(calls)) EXPECT_EQ(call.y, 568.0f) << call.text;
-  expectStatusLine(calls, 45, 30, 1);
+  expectStatusLine(calls, 45, 30, 1, 2);
+}
+
+TEST_F(ScreensTest, TheDogsLightsLieOnTheGroundUnderTheDogsOnlyDuringAGame) {
+  fPlatform.pressKey(Key::SPACE);
+  run(1);
+  ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION);
+  TGameMode::leftDog->fX = 120.0f;
+  TGameMode::rightDog->fX = 610.0f;
+  const std::vector<DrawCall> calls = frame();
+  ASSERT_GE(calls.size(), 5u);
+  const size_t n = calls.size();
+  for (const size_t i : {n - 5, n - 4}) {
+    EXPECT_EQ(calls[i].kind, DrawCall::IMAGE);
+    EXPECT_EQ(calls[i].image, TDog::dogLightImage);
+    EXPECT_EQ(calls[i].y, 564.0f);
+  }
+  EXPECT_EQ(calls[n - 5].x, 120.0f);
+  EXPECT_EQ(calls[n - 4].x, 610.0f);
+
+  tap(Key::ESCAPE);
+  run(1);
+  for (const DrawCall& call : frame()) EXPECT_NE(call.image, TDog::dogLightImage);
 }
 
 TEST_F(ScreensTest, GameOverShowsItsTextAndNoEntitiesThenTheTitleKeepsTheGamesFigures) {

@@ -1,6 +1,13 @@
 #include "shell/game_mode.h"
 
+#include "aircraft/heli.h"
+#include "aircraft/jet.h"
+#include "entities/base.h"
+#include "entities/bullet.h"
 #include "entities/entity.h"
+#include "entities/player.h"
+#include "ground/dog.h"
+#include "ground/jumper.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "shell/constants.h"
@@ -16,6 +23,9 @@ int32_t TGameMode::wavePartEndTime = 0;
 int TGameMode::aircraftCountdown = 0;
 int TGameMode::gameOverCountdown = 0;
 int TGameMode::fullScreen = 0;
+std::shared_ptr<TBase> TGameMode::base;
+std::shared_ptr<TDog> TGameMode::leftDog;
+std::shared_ptr<TDog> TGameMode::rightDog;
 Font TGameMode::fontSmall;
 Font TGameMode::fontMedium;
 Font TGameMode::fontLarge;
@@ -30,6 +40,10 @@ constexpr const char* FONT_PATH = "graphics/PerfectDOSVGA437.ttf";
 // Where a new credits character appears: beyond the right edge, on the line above the ground.
 constexpr float SCROLL_CHAR_X = 820.0f;
 constexpr float SCROLL_CHAR_Y = 544.0f;
+
+// Aircraft enter just beyond the left edge flying right, or at the right edge flying left.
+constexpr int LEFT_ENTRY_X = -68;
+constexpr int RIGHT_ENTRY_X = TConstants::SCREEN_WIDTH;
 
 // The fire keys, in the order they are tested.
 bool fireKeyHeld() {
@@ -65,7 +79,17 @@ int TGameMode::switchToState(int state) {
     wave = 1;
     wavePart = 1;
     wavePartEndTime = clockAdd(platform().millisecs(), WAVE_PART_ONE_LENGTH);
+    base = TBase::Create();
+    player = TPlayer::Create(static_cast<float>(base->getY()));
     aircraftCountdown = FIRST_HELI_PAUSE;
+    // Each dog guards the ground between a screen edge and the base.
+    leftDog = TDog::Create(TDog::TYPE_KIPPO, 0, base->getLeftX());
+    rightDog = TDog::Create(TDog::TYPE_FLORB, base->getRightX(), TConstants::SCREEN_WIDTH);
+    TJumper::setJumperLandedOnBase(0);
+    TJumper::setBasePosition(base->getLeftX(), base->getRightX(), base->getY());
+    TJumper::resetPyramidSize();
+    TJumper::resetMovingToPyramid();
+    TJumper::resetLanded();
     TScore::setScore(0);
     TSoundPlayer::playMusic(TSoundPlayer::MUSIC_TECHNO_SCIENCE, TSoundPlayer::MUSIC_VOLUME_LOW);
   } else if (state == STATE_GAME_OVER) {
@@ -95,14 +119,48 @@ int TGameMode::getNextJetTime() {
 }
 
 int TGameMode::update() {
+  // Collisions are judged on the positions reached at the end of the previous step.
+  TBullet::checkAircraftCollisions();
+  checkBulletJumperCollisions();
+  checkBulletBombCollisions();
+  checkBombPlayerCollisions();
   TEntity::updateAll();
   TEntity::removeInactive();
+  if (gameState == STATE_ACTION) spawnAircraft();
+  if (gameState == STATE_ACTION) checkGunDestroyed();
+  offerJumpersToDogs();
   if (gameState == STATE_ACTION) advanceWaveClock();
   const int result = readStateKeys();
   if (gameState == STATE_TITLE) feedCredits();
   if (platform().keyHit(Key::M) != 0) TSoundPlayer::toggleMusic();
   if (gameState == STATE_TITLE && platform().keyHit(Key::F) != 0) toggleFullScreen();
+  // The game ends when the turret's explosion has run its course, not at the hit.
+  if (player && player->fActive == 0) switchToState(STATE_GAME_OVER);
   return result;
+}
+
+void TGameMode::spawnAircraft() {
+  --aircraftCountdown;
+  if (aircraftCountdown > 0) return;
+  if (wavePart == 1) {
+    addHeli();
+    aircraftCountdown = getNextHeliTime();
+  } else {
+    addJet();
+    aircraftCountdown = getNextJetTime();
+  }
+}
+
+void TGameMode::checkGunDestroyed() {
+  if (!player) return;
+  // Asked every step; the turret ignores a hit while it already explodes.
+  if (TJumper::getJumperLandedOnBase() != 0) player->getHit();
+  if (TJumper::pyramidComplete() != 0) player->getHit();
+}
+
+void TGameMode::offerJumpersToDogs() {
+  if (leftDog && leftDog->attacking() == 0) leftDog->attackJumper(TJumper::getFirstLandedJumper(0));
+  if (rightDog && rightDog->attacking() == 0) rightDog->attackJumper(TJumper::getFirstLandedJumper(1));
 }
 
 void TGameMode::advanceWaveClock() {
@@ -180,8 +238,32 @@ int TGameMode::toggleFullScreen() {
   return 0;
 }
 
+int TGameMode::addHeli() {
+  const int side = platform().randInt(0, 1);
+  const int y = platform().randInt(HELI_MIN_Y, HELI_MAX_Y);
+  const std::shared_ptr<THeli> heli =
+      side == 0 ? THeli::Create(LEFT_ENTRY_X, y, 1) : THeli::Create(RIGHT_ENTRY_X, y, -1);
+  // Every helicopter carries exactly one paratrooper.
+  TJumper::Create(heli);
+  return 0;
+}
+
+int TGameMode::addJet() {
+  const int side = platform().randInt(0, 1);
+  const int y = platform().randInt(JET_MIN_Y, JET_MAX_Y);
+  if (side == 0) {
+    TJet::Create(LEFT_ENTRY_X, y, 1);
+  } else {
+    TJet::Create(RIGHT_ENTRY_X, y, -1);
+  }
+  return 0;
+}
+
 int TGameMode::removeAllGameObjects() {
   TEntity::removeAll();
+  base = nullptr;
   player = nullptr;
+  leftDog = nullptr;
+  rightDog = nullptr;
   return 0;
 }

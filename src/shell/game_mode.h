@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+class TBase;
+class TDog;
 class TPlayer;
 
 // The game's conductor: the title, action and game-over states and their transitions, the waves
@@ -54,6 +56,8 @@ class TGameMode {
   static int checkBulletJumperCollisions();
   static int checkBulletBombCollisions();
   static int checkBombPlayerCollisions();
+  static int addHeli();
+  static int addJet();
   static int removeAllGameObjects();
   static int draw();
   static int drawGameBackgroundSky();
@@ -67,8 +71,12 @@ class TGameMode {
   static int aircraftCountdown;
   static int gameOverCountdown;
   static int fullScreen;
-  // The turret of the running game; empty outside a game.
+  // The base, the turret and the two dogs of the running game; empty outside a game. They keep
+  // the four reachable also after they have left the world list.
+  static std::shared_ptr<TBase> base;
   static inline std::shared_ptr<TPlayer> player;
+  static std::shared_ptr<TDog> leftDog;
+  static std::shared_ptr<TDog> rightDog;
 
   static Font fontSmall;
   static Font fontMedium;
@@ -81,6 +89,9 @@ class TGameMode {
 
  private:
   static int shrunkPause(int minPause, int maxPause, float fractionPerWave, float lowestFraction);
+  static void spawnAircraft();
+  static void checkGunDestroyed();
+  static void offerJumpersToDogs();
   static void advanceWaveClock();
   static int readStateKeys();
   static void feedCredits();

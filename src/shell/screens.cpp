@@ -1,6 +1,7 @@
 #include <string>
 
 #include "entities/entity.h"
+#include "ground/dog.h"
 #include "shell/constants.h"
 #include "shell/game_mode.h"
 #include "shell/score.h"
@@ -24,6 +25,9 @@ int TGameMode::draw() {
     platform().drawText("GAME OVER", 240, 180);
   }
   drawGameBackgroundGround();
+  // The dogs' lights lie on the ground strip, so they come after it.
+  if (leftDog) leftDog->drawLight();
+  if (rightDog) rightDog->drawLight();
   drawStatusLine();
   return 0;
 }

@@ -3,24 +3,24 @@
 #include <functional>
 
 #include "shell/game_mode.h"
+#include "shell/graphics_loader.h"
 #include "shell/score.h"
 #include "support/headless_fixture.h"
 #include "support/sound_player_support.h"
 
-// A headless game on the title screen, as the program leaves it after start-up, with the clock
-// advancing 3 ms per logic step like the real loop's.
+// A headless program right after start-up: every picture, the fonts and the sounds loaded, the
+// window open and the title screen entered. The clock advances 3 ms per logic step like the real
+// loop's.
 class GameTest : public HeadlessTest {
  protected:
   GameTest() {
-    fPlatform.setClock(1000);
     resetSoundPlayer();
-    provideSyntheticSounds(fAudio);
-    TSoundPlayer::init();
-    TScore::init();
     TGameMode::wave = 0;
     TGameMode::fullScreen = 0;
+    fPlatform.setClock(1000);
+    loadAllGraphics();
     fPlatform.openGraphics(800, 600, 0, 60);
-    TGameMode::switchToState(TGameMode::STATE_TITLE);
+    TGameMode::init();
   }
   ~GameTest() override {
     TGameMode::removeAllGameObjects();
