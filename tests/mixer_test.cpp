@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include <thread>
+
 #include "platform/mixer.h"
+#include "platform/spsc_queue.h"
 
 namespace {
 
@@ -181,6 +184,60 @@ TEST(MixerTest, ChannelsOutsideTheMixerAreIgnored) {
   start(mixer, Mixer::MAX_CHANNELS, sound);
   for (int16_t sample : render(mixer, 10)) EXPECT_EQ(sample, 0);
   EXPECT_FALSE(mixer.playing(Mixer::MAX_CHANNELS));
+}
+
+TEST(SpscQueueTest, ItemsComeOutInOrderAndAFullRingRefusesMore) {
+  SpscQueue<int, 4> queue;
+  int item = 0;
+  EXPECT_FALSE(queue.pop(item));
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(queue.push(i));
+  EXPECT_FALSE(queue.push(5));
+  for (int round = 0; round < 10; ++round) {
+    ASSERT_TRUE(queue.pop(item));
+    EXPECT_EQ(item, round + 1);
+    EXPECT_TRUE(queue.push(round + 5)) << "a popped place is free again, around the ring";
+  }
+}
+
+TEST(SpscQueueTest, AProducerAndAConsumerThreadPassEveryItemOnceInOrder) {
+  constexpr int COUNT = 200000;
+  SpscQueue<int, 64> queue;
+  std::thread producer([&queue] {
+    for (int i = 0; i < COUNT; ++i) {
+      while (!queue.push(i)) std::this_thread::yield();
+    }
+  });
+  int expected = 0;
+  int item = 0;
+  while (expected < COUNT) {
+    if (queue.pop(item)) {
+      ASSERT_EQ(item, expected);
+      ++expected;
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  producer.join();
+  EXPECT_FALSE(queue.pop(item));
+}
+
+TEST(MixerTest, CommandsDoWhatTheCallsDo) {
+  Mixer mixer;
+  const SoundData sound = constant(1000, 1000);
+  MixerCommand command;
+  command.kind = MixerCommand::CUE;
+  command.channel = 2;
+  command.sound = &sound;
+  mixer.apply(command);
+  command.kind = MixerCommand::VOLUME;
+  command.volume = 0.5f;
+  mixer.apply(command);
+  EXPECT_FALSE(mixer.playing(2));
+  command.kind = MixerCommand::PAUSE;
+  command.paused = false;
+  mixer.apply(command);
+  EXPECT_TRUE(mixer.playing(2));
+  EXPECT_EQ(render(mixer, 1)[0], 500);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -266,6 +269,35 @@ TEST_F(SoundPlayerHearingTest, SwitchedBackOnDuringAGameThePlayerHearsTheGameTra
   TSP::toggleMusic();
   EXPECT_EQ(levelAfter(1), 4000);
   EXPECT_EQ(musicPosition(), 1u);
+}
+
+// The game's own files, as the program loads them.
+class SoundPlayerFilesTest : public HeadlessTest {
+ protected:
+  SoundPlayerFilesTest() { resetSoundPlayer(); }
+  ~SoundPlayerFilesTest() override { resetSoundPlayer(); }
+};
+
+TEST_F(SoundPlayerFilesTest, EveryEffectAndBothTracksLoadAndTheTitleMusicIsHeardUnclipped) {
+  TSP::init();
+  for (Sound sound : TSP::sounds) {
+    SCOPED_TRACE(fAudio.soundPath(sound));
+    EXPECT_TRUE(fAudio.soundData(sound).complete());
+    EXPECT_GT(fAudio.soundData(sound).frames(), 441u);
+  }
+  for (Sound track : TSP::musicTracks) EXPECT_GT(fAudio.soundData(track).frames(), 30u * 44100);
+
+  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+  const std::vector<int16_t> out = fAudio.render(2 * 44100);
+  double sum = 0.0;
+  int peak = 0;
+  for (int16_t sample : out) {
+    sum += static_cast<double>(sample) * sample;
+    peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  }
+  const double rms = std::sqrt(sum / static_cast<double>(out.size()));
+  EXPECT_GT(rms, 1000.0) << "the title music is heard";
+  EXPECT_LT(peak, 32767) << "and it is not clipped";
 }
 
 }  // namespace

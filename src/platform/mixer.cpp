@@ -30,6 +30,20 @@ void Mixer::setPaused(int channel, bool paused) {
   state.paused = paused;
 }
 
+void Mixer::apply(const MixerCommand& command) {
+  switch (command.kind) {
+    case MixerCommand::CUE:
+      cue(command.channel, command.sound);
+      break;
+    case MixerCommand::VOLUME:
+      setVolume(command.channel, command.volume);
+      break;
+    case MixerCommand::PAUSE:
+      setPaused(command.channel, command.paused);
+      break;
+  }
+}
+
 size_t Mixer::position(int channel) const { return valid(channel) ? fChannels[channel].voice.position : 0; }
 
 bool Mixer::playing(int channel) const { return valid(channel) && audible(fChannels[channel]); }

@@ -6,6 +6,16 @@
 
 #include "platform/sound_data.h"
 
+// One change to a channel, as the audio layers pass it from the game's thread to the mixer's.
+struct MixerCommand {
+  enum Kind { CUE, VOLUME, PAUSE };
+  Kind kind = CUE;
+  int channel = -1;
+  const SoundData* sound = nullptr;
+  float volume = 0.0f;
+  bool paused = false;
+};
+
 // Mixes the channels of the audio layer into 16-bit stereo at 44100 frames a second. Each channel
 // holds one sound with its own volume and pause flag. Sums are taken in float and saturate at the
 // 16-bit limits instead of wrapping around. A sound cut off by a new cue or by a pause fades out
@@ -22,6 +32,8 @@ class Mixer {
   void setVolume(int channel, float volume);
   // Pausing keeps the position; going on resumes from it.
   void setPaused(int channel, bool paused);
+
+  void apply(const MixerCommand& command);
 
   // Writes `frames` interleaved stereo frames of the mix and moves every playing channel on.
   void mix(int16_t* out, size_t frames);

@@ -32,8 +32,12 @@ void HeadlessAudio::cueSound(Sound sound, Channel channel) {
   call.sound = sound;
   call.channel = channel;
   fCalls.push_back(call);
+  MixerCommand command;
+  command.kind = MixerCommand::CUE;
+  command.channel = channel.id;
   const bool known = sound.id >= 0 && sound.id < soundCount();
-  fMixer.cue(channel.id, known ? fSounds[static_cast<size_t>(sound.id)].data.get() : nullptr);
+  command.sound = known ? fSounds[static_cast<size_t>(sound.id)].data.get() : nullptr;
+  fMixer.apply(command);
 }
 
 void HeadlessAudio::setChannelVolume(Channel channel, float volume) {
@@ -42,7 +46,11 @@ void HeadlessAudio::setChannelVolume(Channel channel, float volume) {
   call.channel = channel;
   call.volume = volume;
   fCalls.push_back(call);
-  fMixer.setVolume(channel.id, volume);
+  MixerCommand command;
+  command.kind = MixerCommand::VOLUME;
+  command.channel = channel.id;
+  command.volume = volume;
+  fMixer.apply(command);
 }
 
 void HeadlessAudio::setChannelPaused(Channel channel, bool paused) {
@@ -51,7 +59,11 @@ void HeadlessAudio::setChannelPaused(Channel channel, bool paused) {
   call.channel = channel;
   call.paused = paused;
   fCalls.push_back(call);
-  fMixer.setPaused(channel.id, paused);
+  MixerCommand command;
+  command.kind = MixerCommand::PAUSE;
+  command.channel = channel.id;
+  command.paused = paused;
+  fMixer.apply(command);
 }
 
 std::vector<int16_t> HeadlessAudio::render(size_t frames) {
