@@ -3,21 +3,39 @@
 // look at every entity of the wanted class, active or not: one deactivated earlier in this step
 // is still in the world list and still takes part.
 
+#include <vector>
+
 #include "aircraft/bomb.h"
 #include "entities/bullet.h"
 #include "entities/player.h"
 #include "ground/jumper.h"
 #include "shell/game_mode.h"
 
+namespace {
+
+// The entities of one class in world-list order. The buffers keep their capacity from step to
+// step, so gathering allocates nothing once the game has warmed up.
+template <class T>
+const std::vector<T*>& gather(std::vector<T*>& into) {
+  into.clear();
+  TEntity::forEach<T>([&into](T& entity) { into.push_back(&entity); });
+  return into;
+}
+
+std::vector<TBullet*> bullets;
+std::vector<TJumper*> jumpers;
+std::vector<TBomb*> bombs;
+
+}  // namespace
+
 int TGameMode::checkBulletJumperCollisions() {
-  const EntityList& list = TEntity::list();
-  // By index: the bursts and parachute pieces made here join the list while it is walked.
-  for (size_t i = 0; i < list.size(); ++i) {
-    TBullet* bullet = TEntity::as<TBullet>(list[i].get());
-    if (bullet == nullptr) continue;
-    for (size_t j = 0; j < list.size(); ++j) {
-      TJumper* jumper = TEntity::as<TJumper>(list[j].get());
-      if (jumper == nullptr || jumper->collidesWith(*bullet) == 0) continue;
+  // Only sparks and parachute pieces are made during this pass, never a bullet or a paratrooper,
+  // so both can be gathered once instead of walking the whole list for every bullet.
+  gather(jumpers);
+  if (jumpers.empty()) return 0;
+  for (TBullet* bullet : gather(bullets)) {
+    for (TJumper* jumper : jumpers) {
+      if (jumper->collidesWith(*bullet) == 0) continue;
       jumper->getHit();
       bullet->fActive = 0;
       TBullet::makeBurst(bullet->fX, bullet->fY);
@@ -28,13 +46,12 @@ int TGameMode::checkBulletJumperCollisions() {
 }
 
 int TGameMode::checkBulletBombCollisions() {
-  const EntityList& list = TEntity::list();
-  for (size_t i = 0; i < list.size(); ++i) {
-    TBullet* bullet = TEntity::as<TBullet>(list[i].get());
-    if (bullet == nullptr) continue;
-    for (size_t j = 0; j < list.size(); ++j) {
-      TBomb* bomb = TEntity::as<TBomb>(list[j].get());
-      if (bomb == nullptr || bomb->collidesWith(*bullet) == 0) continue;
+  // A bomb shot in the air makes only particles, so bullets and bombs can be gathered once.
+  gather(bombs);
+  if (bombs.empty()) return 0;
+  for (TBullet* bullet : gather(bullets)) {
+    for (TBomb* bomb : bombs) {
+      if (bomb->collidesWith(*bullet) == 0) continue;
       bomb->getHit();
       bullet->fActive = 0;
       TBullet::makeBurst(bullet->fX, bullet->fY);
@@ -45,11 +62,9 @@ int TGameMode::checkBulletBombCollisions() {
 }
 
 int TGameMode::checkBombPlayerCollisions() {
-  const EntityList& list = TEntity::list();
-  for (size_t i = 0; i < list.size(); ++i) {
-    TBomb* bomb = TEntity::as<TBomb>(list[i].get());
-    // Outside a game there is no turret to hit.
-    if (bomb == nullptr || !player) continue;
+  // Outside a game there is no turret to hit.
+  if (!player) return 0;
+  for (TBomb* bomb : gather(bombs)) {
     if (bomb->collidesWith(*player) == 0) continue;
     player->getHit();
     bomb->explodeOnGround();
