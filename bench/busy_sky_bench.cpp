@@ -7,6 +7,7 @@
 #include "aircraft/bomb.h"
 #include "aircraft/heli.h"
 #include "aircraft/jet.h"
+#include "allocation_counter.h"
 #include "entities/base.h"
 #include "entities/bullet.h"
 #include "entities/particle.h"
@@ -27,6 +28,8 @@ std::atomic<long> allocations{0};
 // Out of line, so that the compiler does not pair a free with the new it can see inlined.
 [[gnu::noinline]] void release(void* memory) noexcept { std::free(memory); }
 }  // namespace
+
+long heapAllocations() { return allocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
