@@ -22,6 +22,7 @@ size_t readMemory(void* target, size_t size, size_t count, void* source) {
   auto* file = static_cast<MemoryFile*>(source);
   if (size == 0) return 0;
   const size_t items = std::min(count, (file->bytes.size() - file->position) / size);
+  if (items == 0) return 0;
   std::memcpy(target, file->bytes.data() + file->position, items * size);
   file->position += items * size;
   return items;
