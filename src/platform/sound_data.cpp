@@ -3,9 +3,17 @@
 SoundData::SoundData(int channels, std::vector<int16_t> samples, bool loop)
     : fChannels(channels),
       fLoop(loop),
-      fSamples(std::move(samples)),
-      fFrames(fSamples.size() / static_cast<size_t>(channels)),
-      fReady(fSamples.size() / static_cast<size_t>(channels)) {}
+      fWhole(std::move(samples)),
+      fData(fWhole.data()),
+      fSampleCount(fWhole.size()),
+      fFrames(fSampleCount / static_cast<size_t>(channels)),
+      fReady(fSampleCount / static_cast<size_t>(channels)) {}
 
 SoundData::SoundData(int channels, size_t frames, bool loop)
-    : fChannels(channels), fLoop(loop), fSamples(frames * static_cast<size_t>(channels)), fFrames(frames), fReady(0) {}
+    : fChannels(channels),
+      fLoop(loop),
+      fRoom(std::make_unique_for_overwrite<int16_t[]>(frames * static_cast<size_t>(channels))),
+      fData(fRoom.get()),
+      fSampleCount(frames * static_cast<size_t>(channels)),
+      fFrames(frames),
+      fReady(0) {}

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Samples of one loaded sound as the mixer plays them: 44100 frames a second, 16 bits, one or two
@@ -23,11 +24,11 @@ class SoundData {
   size_t frames() const { return fFrames.load(std::memory_order_acquire); }
   size_t readyFrames() const { return fReady.load(std::memory_order_acquire); }
   bool complete() const { return readyFrames() == frames(); }
-  const int16_t* samples() const { return fSamples.data(); }
-  size_t memoryBytes() const { return fSamples.capacity() * sizeof(int16_t); }
+  const int16_t* samples() const { return fData; }
+  size_t memoryBytes() const { return fSampleCount * sizeof(int16_t); }
 
   // Decoding side, one thread only. Space for the next frames, at most `frames() - readyFrames()`.
-  int16_t* appendPointer() { return fSamples.data() + readyFrames() * static_cast<size_t>(fChannels); }
+  int16_t* appendPointer() { return fData + readyFrames() * static_cast<size_t>(fChannels); }
   // The next `count` frames were written at appendPointer() and may now be played.
   void append(size_t count) { fReady.store(readyFrames() + count, std::memory_order_release); }
   // Decoding ended short of the announced length: the sound ends (or loops) where it stopped.
@@ -36,7 +37,12 @@ class SoundData {
  private:
   int fChannels;
   bool fLoop;
-  std::vector<int16_t> fSamples;
+  std::vector<int16_t> fWhole;
+  // A track's room is left uninitialised: its pages are touched only as the decoder fills them,
+  // which keeps start-up from clearing tens of megabytes.
+  std::unique_ptr<int16_t[]> fRoom;
+  int16_t* fData;
+  size_t fSampleCount;
   std::atomic<size_t> fFrames;
   std::atomic<size_t> fReady;
 };
