@@ -2,22 +2,8 @@
 
 #include <png.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/decode/asset_path.h"
 #include "platform/load_error.h"
-
-namespace {
-
-std::vector<uint8_t> readWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw LoadError(path + ": cannot open file");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw LoadError(path + ": cannot read file");
-  return bytes;
-}
-
-}  // namespace
 
 DecodedImage decodePngFile(const std::string& path) {
   const std::vector<uint8_t> bytes = readWholeFile(path);
@@ -27,6 +13,7 @@ DecodedImage decodePngFile(const std::string& path) {
 DecodedImage decodePngMemory(const uint8_t* data, size_t size, const std::string& name) {
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) throw LoadError(name + ": not a PNG file");
 
+  // Only the header is read here, so an absurd size is refused before any pixel memory is taken.
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_memory(&image, data, size) == 0) {

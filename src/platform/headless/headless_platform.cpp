@@ -1,11 +1,8 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/clock.h"
-#include "platform/decode/asset_path.h"
-#include "platform/load_error.h"
 
 void HeadlessPlatform::advanceClock(int32_t milliseconds) { fClock = clockAdd(fClock, milliseconds); }
 
@@ -123,9 +120,7 @@ void HeadlessPlatform::setScale(float scaleX, float scaleY) {
 }
 
 Font HeadlessPlatform::loadFont(const std::string& path, int pixelSize) {
-  std::ifstream file(assetPath(path), std::ios::binary);
-  if (!file) throw LoadError(assetPath(path) + ": cannot open file");
-  fFonts.push_back(FontRecord{path, pixelSize});
+  fFonts.push_back(loadRasterFont(path, pixelSize));
   return Font{static_cast<int>(fFonts.size() - 1)};
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/decode/font_rasterizer.h"
 #include "platform/decode/image_table.h"
 #include "platform/keyboard_state.h"
 #include "platform/platform.h"
@@ -65,8 +66,11 @@ class HeadlessPlatform : public Platform {
   float scaleX() const { return fScaleX; }
   float scaleY() const { return fScaleY; }
   const ImageRecord& imageRecord(Image image) const { return fImages[image]; }
-  const std::string& fontPath(Font font) const { return fFonts.at(static_cast<size_t>(font.id)).path; }
-  int fontSize(Font font) const { return fFonts.at(static_cast<size_t>(font.id)).pixelSize; }
+  const std::string& fontPath(Font font) const { return fontRecord(font).path; }
+  int fontSize(Font font) const { return fontRecord(font).pixelSize; }
+  // The font as FreeType rendered it, with its real measures.
+  const RasterFont& fontRecord(Font font) const { return fFonts.at(static_cast<size_t>(font.id)); }
+  int textWidth(Font font, std::string_view text) const { return fontRecord(font).textWidth(text); }
 
   // --- Platform ---
   void setWindowTitle(std::string_view title) override { fTitle = title; }
@@ -105,11 +109,6 @@ class HeadlessPlatform : public Platform {
   int randInt(int low, int high) override;
 
  private:
-  struct FontRecord {
-    std::string path;
-    int pixelSize = 0;
-  };
-
   DrawCall stateCall(DrawCall::Kind kind) const;
 
   std::string fTitle;
@@ -120,7 +119,7 @@ class HeadlessPlatform : public Platform {
   bool fCloseRequested = false;
 
   ImageTable fImages;
-  std::vector<FontRecord> fFonts;
+  std::vector<RasterFont> fFonts;
   Font fFont;
   int fRed = 255;
   int fGreen = 255;
