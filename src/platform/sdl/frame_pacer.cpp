@@ -1,0 +1,49 @@
+#include "platform/sdl/frame_pacer.h"
+
+#include <thread>
+
+void FramePacer::reset(Clock::duration period, bool vsyncRequested) {
+  fPeriod = period;
+  fTrustVsync = vsyncRequested;
+  fStarted = false;
+  fSampledFrames = 0;
+  fFastFrames = 0;
+}
+
+void FramePacer::watchVsync(Clock::time_point now) {
+  if (fSampledFrames > 0 && now - fLastSwap < fPeriod / 2) ++fFastFrames;
+  fLastSwap = now;
+  if (++fSampledFrames < VSYNC_SAMPLE_FRAMES) return;
+  // A minimised or hidden window may stop waiting later, so the watch goes on in rounds.
+  if (fFastFrames > VSYNC_FAST_FRAMES_ALLOWED) fTrustVsync = false;
+  fSampledFrames = 0;
+  fFastFrames = 0;
+}
+
+void FramePacer::waitUntil(Clock::time_point deadline) {
+  const Clock::time_point wake = deadline - FINAL_WAIT;
+  if (Clock::now() < wake) std::this_thread::sleep_until(wake);
+  while (Clock::now() < deadline) std::this_thread::yield();
+}
+
+void FramePacer::afterSwap() {
+  const Clock::time_point now = Clock::now();
+  if (fTrustVsync) {
+    watchVsync(now);
+    if (fTrustVsync) return;
+  }
+  if (!fEnabled) return;
+  if (!fStarted) {
+    fStarted = true;
+    fDeadline = now + fPeriod;
+    return;
+  }
+  if (now < fDeadline) {
+    waitUntil(fDeadline);
+    fDeadline += fPeriod;
+  } else {
+    // A late frame keeps the rhythm when it is only a little late; after a real stall the
+    // rhythm starts again from now instead of rushing frames to catch up.
+    fDeadline = now - fDeadline > fPeriod ? now + fPeriod : fDeadline + fPeriod;
+  }
+}

@@ -1,0 +1,51 @@
+#include "platform/sdl/texture_atlas.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+bool TextureAtlas::place(Page& page, int width, int height, int& x, int& y) {
+  // Shelves: regions fill a row left to right; a region that does not fit starts a new row.
+  if (page.cursorX + width > page.width) {
+    page.shelfY += page.shelfHeight;
+    page.shelfHeight = 0;
+    page.cursorX = 0;
+  }
+  if (width > page.width || page.shelfY + height > page.height) return false;
+  x = page.cursorX;
+  y = page.shelfY;
+  page.cursorX += width;
+  page.shelfHeight = std::max(page.shelfHeight, height);
+  return true;
+}
+
+AtlasRegion TextureAtlas::add(const uint8_t* pixels, int width, int height, int stride) {
+  if (width <= 0 || height <= 0) return AtlasRegion{};
+  const int paddedWidth = width + 2 * BORDER;
+  const int paddedHeight = height + 2 * BORDER;
+  int x = 0;
+  int y = 0;
+  if (fPages.empty() || !place(fPages.back(), paddedWidth, paddedHeight, x, y)) {
+    Page page;
+    page.width = std::max(PAGE_SIZE, paddedWidth);
+    page.height = std::max(PAGE_SIZE, paddedHeight);
+    page.rgba.assign(static_cast<size_t>(page.width) * static_cast<size_t>(page.height) * 4, 0);
+    fPages.push_back(std::move(page));
+    place(fPages.back(), paddedWidth, paddedHeight, x, y);
+  }
+
+  Page& page = fPages.back();
+  for (int row = 0; row < paddedHeight; ++row) {
+    const int sourceRow = std::clamp(row - BORDER, 0, height - 1);
+    const uint8_t* source = pixels + static_cast<ptrdiff_t>(sourceRow) * stride;
+    uint8_t* target = page.rgba.data() + (static_cast<size_t>(y + row) * static_cast<size_t>(page.width) +
+                                          static_cast<size_t>(x)) * 4;
+    for (int column = 0; column < BORDER; ++column) {
+      std::memcpy(target + 4 * column, source, 4);
+      std::memcpy(target + 4 * (BORDER + width + column), source + 4 * (width - 1), 4);
+    }
+    std::memcpy(target + 4 * BORDER, source, static_cast<size_t>(width) * 4);
+  }
+  ++page.version;
+  return AtlasRegion{static_cast<int>(fPages.size() - 1), x + BORDER, y + BORDER, width, height};
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Where one picture cell or glyph sits in the atlas: the page and its pixels, without the border.
+struct AtlasRegion {
+  int page = -1;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Every picture cell and glyph packed onto a few large RGBA pages kept in memory, so a frame
+// draws from one texture and the pages can be uploaded again whenever a new GL context appears.
+class TextureAtlas {
+ public:
+  static constexpr int PAGE_SIZE = 2048;
+  // Each region repeats its edge pixels once around itself, so linear filtering at a cell's
+  // edge never reaches into its neighbour.
+  static constexpr int BORDER = 1;
+
+  struct Page {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    int version = 0;  // grows with every region added, so the renderer knows to upload again
+    int shelfY = 0;
+    int shelfHeight = 0;
+    int cursorX = 0;
+  };
+
+  // Copies a width x height block of RGBA pixels that starts at `pixels`, rows `stride` bytes apart.
+  // An empty block (a space glyph) takes no room and gets a region on no page.
+  AtlasRegion add(const uint8_t* pixels, int width, int height, int stride);
+
+  const std::vector<Page>& pages() const { return fPages; }
+
+ private:
+  static bool place(Page& page, int width, int height, int& x, int& y);
+
+  std::vector<Page> fPages;
+};
