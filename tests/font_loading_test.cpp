@@ -32,7 +32,7 @@ struct DamagedFont {
 class DamagedFontTest : public ::testing::TestWithParam<DamagedFont> {};
 
 TEST_P(DamagedFontTest, FailsWithOneLineNamingTheFile) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.write("font.ttf", GetParam().bytes());
   const std::string error = loadError([&] { loadRasterFont(path, 16); });
   EXPECT_EQ(error.rfind(path + ": not a usable font", 0), 0u) << error;
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamagedFont>& info) { return std::string(info.param.name); });
 
 TEST(FontRasterizerTest, MissingFileAndSizesOutOfRangeAreLoadErrors) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string missing = folder.file("missing.ttf");
   EXPECT_EQ(loadError([&] { loadRasterFont(missing, 16); }), missing + ": cannot open file");
   const std::string garbage = folder.write("garbage.ttf", {1, 2, 3});
@@ -70,7 +70,7 @@ TEST(FontRasterizerTest, MissingFileAndSizesOutOfRangeAreLoadErrors) {
 
 TEST(FontRasterizerTest, AFontCutShortIsALoadError) {
   if (!gameFontBuilt()) GTEST_SKIP() << "the game's font is not built yet";
-  TempFolder folder;
+  ScratchFolder folder;
   // FreeType reads tables only when asked, so the cut falls inside the tables it always needs.
   std::vector<uint8_t> bytes = readBytes(assetPath(GAME_FONT));
   bytes.resize(200);
@@ -114,7 +114,7 @@ TEST(FontRasterizerTest, CharactersOutsidePrintableAsciiShowAsAQuestionMark) {
 class HeadlessFontTest : public HeadlessTest {};
 
 TEST_F(HeadlessFontTest, ADamagedFontIsALoadErrorAndLoadsNothing) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.write("font.ttf", {'n', 'o', 'p', 'e'});
   EXPECT_THROW(fPlatform.loadFont(path, 16), LoadError);
   EXPECT_THROW(fPlatform.loadFont(folder.file("missing.ttf"), 16), LoadError);

@@ -21,7 +21,7 @@ std::string loadError(const std::function<void()>& load) {
 }
 
 TEST(PngDecoderTest, DecodesSizeAndPixelsAndTellsWhetherThereIsAlpha) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::vector<uint8_t> rgba{10, 20, 30, 255, 40, 50, 60, 128, 70, 80, 90, 0, 0, 0, 0, 255, 1, 2, 3, 4, 5, 6, 7, 8};
   const DecodedImage withAlpha = decodePngFile(folder.write("a.png", pngBytes(3, 2, rgba, true)));
   EXPECT_EQ(withAlpha.width, 3);
@@ -45,7 +45,7 @@ struct DamagedPng {
 class DamagedPngTest : public ::testing::TestWithParam<DamagedPng> {};
 
 TEST_P(DamagedPngTest, FailsWithOneLineNamingTheFileAndTheFault) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = folder.write("picture.png", GetParam().bytes());
   const std::string error = loadError([&] { decodePngFile(path); });
   EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamagedPng>& info) { return std::string(info.param.name); });
 
 TEST(PngDecoderTest, MissingFileAndFolderAreLoadErrors) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string missing = folder.file("missing.png");
   EXPECT_EQ(loadError([&] { decodePngFile(missing); }), missing + ": cannot open file");
   std::filesystem::create_directory(folder.file("folder.png"));
@@ -89,7 +89,7 @@ TEST(PngDecoderTest, MissingFileAndFolderAreLoadErrors) {
 }
 
 TEST(ImageRecordTest, MaskingMakesBlackTransparentOnlyInPicturesWithoutAlpha) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::vector<uint8_t> rgba{0, 0, 0, 255, 0, 0, 1, 255};
   const std::string opaque = folder.write("opaque.png", pngBytes(2, 1, rgba, false));
   const std::string withAlpha = folder.write("alpha.png", pngBytes(2, 1, rgba, true));
@@ -117,7 +117,7 @@ struct StripCase {
 class StripLayoutTest : public ::testing::TestWithParam<StripCase> {};
 
 TEST_P(StripLayoutTest, CellsMustFitInThePicture) {
-  TempFolder folder;
+  ScratchFolder folder;
   // 3 columns by 2 rows of 10 x 8 cells.
   const std::string path = folder.write("strip.png", solidPng(30, 16, 9, 9, 9, false));
   const StripCase& strip = GetParam();
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StripLayoutTest,
 class HeadlessImageTest : public HeadlessTest {};
 
 TEST_F(HeadlessImageTest, ImagesReportTheirCellSizeAndStartWithTheHandleAtTheirCorner) {
-  TempFolder folder;
+  ScratchFolder folder;
   const Image picture = fPlatform.loadImage(folder.write("picture.png", solidPng(30, 16, 9, 9, 9, false)), -1);
   const Image strip = fPlatform.loadStrip(folder.file("picture.png"), 10, 8, 2, 3, -1);
   EXPECT_EQ(fPlatform.imageWidth(picture), 30);

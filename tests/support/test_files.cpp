@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-TempFolder::TempFolder() {
+ScratchFolder::ScratchFolder() {
   static std::atomic<int> counter{0};
   const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                      ("quorvel-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
@@ -19,12 +19,12 @@ TempFolder::TempFolder() {
   fPath = path.string();
 }
 
-TempFolder::~TempFolder() {
+ScratchFolder::~ScratchFolder() {
   std::error_code error;
   std::filesystem::remove_all(fPath, error);
 }
 
-std::string TempFolder::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+std::string ScratchFolder::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
   const std::string path = file(name);
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -6,12 +6,12 @@
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end
 // of the test.
-class TempFolder {
+class ScratchFolder {
  public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   // Absolute path of a file in the folder.
   std::string file(const std::string& name) const { return fPath + "/" + name; }
