@@ -29,6 +29,7 @@ e2e_skip() {
 e2e_setup() {
   E2E_BUILD=$(cd "${1:?usage: test.sh BUILD_FOLDER}" && pwd)
   E2E_PROGRAM="$E2E_BUILD/quorvel"
+  E2E_PROGRAM_ARGS=()
   E2E_WM_CLOSE="$E2E_BUILD/wm_close"
   E2E_XWD_TOOL="$E2E_BUILD/xwd_tool"
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-e2e.XXXXXX")
@@ -96,12 +97,13 @@ e2e_dead_display() {
   echo ":$number"
 }
 
-# e2e_start_game [NAME=VALUE...]: starts the program (E2E_PROGRAM) in the background with the
-# given environment; its output goes to E2E_GAME_OUT and E2E_GAME_ERR.
+# e2e_start_game [NAME=VALUE...]: starts the program (E2E_PROGRAM, with the arguments in the
+# array E2E_PROGRAM_ARGS) in the background with the given environment (env's -u NAME unsets);
+# its output goes to E2E_GAME_OUT and E2E_GAME_ERR.
 e2e_start_game() {
   E2E_GAME_OUT="$E2E_TMP/game.out"
   E2E_GAME_ERR="$E2E_TMP/game.err"
-  env "$@" "$E2E_PROGRAM" >"$E2E_GAME_OUT" 2>"$E2E_GAME_ERR" &
+  env "$@" "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" >"$E2E_GAME_OUT" 2>"$E2E_GAME_ERR" &
   E2E_GAME_PID=$!
 }
 

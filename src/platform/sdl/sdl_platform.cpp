@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <stdexcept>
@@ -94,7 +95,14 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
   const Uint32 flags = SDL_WINDOW_OPENGL | (fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
-  fWindow.reset(SDL_CreateWindow(fTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
+  // Full screen is made the size of the display from the start: without a window manager (or
+  // with a slow one) nobody else would stretch the window over the screen.
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(fDisplay)),
+                 static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(fDisplay)), width, height};
+  if (fullScreen && SDL_GetDisplayBounds(fDisplay, &place) != 0) {
+    throw sdlFailure("cannot find the size of display " + std::to_string(fDisplay));
+  }
+  fWindow.reset(SDL_CreateWindow(fTitle.c_str(), place.x, place.y, place.w, place.h, flags));
   if (!fWindow) {
     throw sdlFailure("cannot open a " + std::to_string(width) + " x " + std::to_string(height) + " window");
   }
@@ -114,9 +122,8 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
   // A window holds the game's 60 frames a second; the display's vertical blank can do that
   // pacing only when it runs at that rate. Full screen follows the display.
   SDL_DisplayMode mode{};
-  const int displayIndex = SDL_GetWindowDisplayIndex(fWindow.get());
-  const int displayHz =
-      (displayIndex >= 0 && SDL_GetCurrentDisplayMode(displayIndex, &mode) == 0) ? mode.refresh_rate : 0;
+  fDisplay = std::max(0, SDL_GetWindowDisplayIndex(fWindow.get()));
+  const int displayHz = SDL_GetCurrentDisplayMode(fDisplay, &mode) == 0 ? mode.refresh_rate : 0;
   const int wantedHz = hz > 0 ? hz : DEFAULT_HZ;
   const int paceHz = fullScreen && displayHz > 0 ? displayHz : wantedHz;
   const bool vsyncWanted = fullScreen || displayHz == wantedHz;

@@ -104,6 +104,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SpriteRenderer> fRenderer;
   FramePacer fPacer;
   bool fVideoStarted = false;
+  int fDisplay = 0;  // the display the last window was on; full screen goes there
   bool fPointerShown = true;
   bool fCloseRequested = false;
 

@@ -298,8 +298,6 @@ int drawChecks() {
 int holdFullScreen() {
   SdlPlatform platform;
   platform.setWindowTitle("Quorvel render check");
-  platform.openGraphics(800, 600, 0, 60);
-  platform.closeGraphics();
   if (!platform.openGraphics(800, 600, 32, 60)) fail("full screen did not open");
   while (!platform.closeRequested()) {
     platform.setColor(255, 0, 0);
