@@ -99,11 +99,13 @@ e2e_dead_display() {
 
 # e2e_start_game [NAME=VALUE...]: starts the program (E2E_PROGRAM, with the arguments in the
 # array E2E_PROGRAM_ARGS) in the background with the given environment (env's -u NAME unsets);
-# its output goes to E2E_GAME_OUT and E2E_GAME_ERR.
+# its output goes to E2E_GAME_OUT and E2E_GAME_ERR. Sound goes to SDL's silent dummy device
+# unless the test names another driver, so no machine plays it aloud and a machine without
+# sound gives the same output as one with it.
 e2e_start_game() {
   E2E_GAME_OUT="$E2E_TMP/game.out"
   E2E_GAME_ERR="$E2E_TMP/game.err"
-  env "$@" "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" >"$E2E_GAME_OUT" 2>"$E2E_GAME_ERR" &
+  SDL_AUDIODRIVER=dummy env "$@" "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" >"$E2E_GAME_OUT" 2>"$E2E_GAME_ERR" &
   E2E_GAME_PID=$!
 }
 

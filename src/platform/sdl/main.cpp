@@ -2,8 +2,8 @@
 #include <exception>
 
 #include "platform/audio.h"
-#include "platform/headless/headless_audio.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/entry.h"
 
@@ -20,7 +20,7 @@ int fail(const char* what) {
 int main() {
   try {
     SdlPlatform platform;
-    HeadlessAudio audio;
+    SdlAudio audio;
     installPlatform(&platform);
     installAudio(&audio);
     const int status = runQuorvel();

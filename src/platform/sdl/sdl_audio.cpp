@@ -1,0 +1,130 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/decode/asset_path.h"
+#include "platform/decode/sound_file.h"
+
+namespace {
+
+// While SDL tries its sound back ends, some of them (ALSA above all) write their own complaints
+// to standard error; the player gets our one line instead.
+class QuietStandardError {
+ public:
+  QuietStandardError() : fSaved(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing >= 0) {
+      dup2(nothing, STDERR_FILENO);
+      close(nothing);
+    }
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (fSaved >= 0) {
+      dup2(fSaved, STDERR_FILENO);
+      close(fSaved);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int fSaved;
+};
+
+}  // namespace
+
+SdlAudio::SdlAudio() {
+  if (!openDevice()) {
+    fNoDeviceCause = SDL_GetError();
+    fSilenceUntold = true;
+  }
+}
+
+bool SdlAudio::openDevice() {
+  const QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  fAudioStarted = true;
+  // 44100 Hz 16-bit stereo is what the mixer makes; SDL converts if the device wants otherwise.
+  SDL_AudioSpec wanted{};
+  wanted.freq = Mixer::RATE;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = DEVICE_FRAMES;
+  wanted.callback = &SdlAudio::fill;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  fDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (fDevice == 0) return false;
+  SDL_PauseAudioDevice(fDevice, 0);
+  return true;
+}
+
+SdlAudio::~SdlAudio() {
+  // Closing waits for a running fill to finish; after it nothing touches the mixer or the sounds.
+  if (fDevice != 0) SDL_CloseAudioDevice(fDevice);
+  if (fAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Channel SdlAudio::allocateChannel() { return Channel{fChannels++}; }
+
+Sound SdlAudio::loadSound(const std::string& path, bool loop) {
+  LoadedSoundFile file = loadSoundFile(assetPath(path), loop);
+  LoadedSound loaded{std::move(file.sound), std::move(file.stream)};
+  if (loaded.stream && hasDevice()) {
+    OggStream* stream = loaded.stream.get();
+    fDecoders.emplace_back([stream](std::stop_token stop) {
+      while (!stop.stop_requested() && stream->decodeSome()) {
+      }
+    });
+  }
+  fSounds.push_back(std::move(loaded));
+  return Sound{static_cast<int>(fSounds.size() - 1)};
+}
+
+void SdlAudio::cueSound(Sound sound, Channel channel) {
+  // Said at the first sound rather than at opening, so that a start-up error stays the only line.
+  if (fSilenceUntold) {
+    std::fprintf(stderr, "quorvel: no sound device (%s): playing silently\n", fNoDeviceCause.c_str());
+    fSilenceUntold = false;
+  }
+  MixerCommand command;
+  command.kind = MixerCommand::CUE;
+  command.channel = channel.id;
+  const bool known = sound.id >= 0 && static_cast<size_t>(sound.id) < fSounds.size();
+  command.sound = known ? fSounds[static_cast<size_t>(sound.id)].data.get() : nullptr;
+  send(command);
+}
+
+void SdlAudio::setChannelVolume(Channel channel, float volume) {
+  MixerCommand command;
+  command.kind = MixerCommand::VOLUME;
+  command.channel = channel.id;
+  command.volume = volume;
+  send(command);
+}
+
+void SdlAudio::setChannelPaused(Channel channel, bool paused) {
+  MixerCommand command;
+  command.kind = MixerCommand::PAUSE;
+  command.channel = channel.id;
+  command.paused = paused;
+  send(command);
+}
+
+void SdlAudio::send(const MixerCommand& command) {
+  // A full ring means the audio thread has stalled for thousands of commands; the change is
+  // dropped rather than the game made to wait.
+  if (hasDevice()) fCommands.push(command);
+}
+
+void SdlAudio::fill(void* self, Uint8* stream, int length) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  MixerCommand command;
+  while (audio.fCommands.pop(command)) audio.fMixer.apply(command);
+  audio.fMixer.mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / (2 * sizeof(int16_t)));
+}

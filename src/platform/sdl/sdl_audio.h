@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/decode/ogg_decoder.h"
+#include "platform/mixer.h"
+#include "platform/sound_data.h"
+#include "platform/spsc_queue.h"
+
+// The audio layer on the system's default sound output through SDL. The game's thread only queues
+// commands; SDL's audio thread takes them and mixes, so neither ever waits for the other, and the
+// audio thread neither allocates nor reads files. Music tracks are decoded by threads of their own
+// while they play. Without a sound device the game plays silently: one line says so when the
+// first sound is asked for, and every call is accepted and does nothing.
+class SdlAudio : public Audio {
+ public:
+  // Frames per device buffer: about 23 ms at 44100 Hz.
+  static constexpr int DEVICE_FRAMES = 1024;
+
+  SdlAudio();
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  Channel allocateChannel() override;
+  Sound loadSound(const std::string& path, bool loop) override;
+  void cueSound(Sound sound, Channel channel) override;
+  void setChannelVolume(Channel channel, float volume) override;
+  void setChannelPaused(Channel channel, bool paused) override;
+
+  bool hasDevice() const { return fDevice != 0; }
+
+ private:
+  struct LoadedSound {
+    std::shared_ptr<SoundData> data;
+    std::unique_ptr<OggStream> stream;
+  };
+
+  // Starts SDL's audio and the default device; false (with SDL's reason) when there is none.
+  bool openDevice();
+  static void fill(void* self, Uint8* stream, int length);
+  void send(const MixerCommand& command);
+
+  SDL_AudioDeviceID fDevice = 0;
+  bool fAudioStarted = false;
+  // Why there is no device, and whether the player still has to be told.
+  std::string fNoDeviceCause;
+  bool fSilenceUntold = false;
+  int fChannels = 0;
+  Mixer fMixer;
+  SpscQueue<MixerCommand, 4096> fCommands;
+  std::vector<LoadedSound> fSounds;
+  // Declared after the sounds, so the decoders stop before the streams they decode go away.
+  std::vector<std::jthread> fDecoders;
+};

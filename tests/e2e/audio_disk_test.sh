@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program's sound: with SDL's disk driver the mix goes to a file instead of a speaker.
+# A few seconds of the title screen must hold the title music, neither silent nor clipped.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
+e2e_require_assets
+command -v sox >/dev/null || e2e_fail "sox is not installed"
+e2e_start_xvfb
+
+raw="$E2E_TMP/title.raw"
+seconds=3
+frame_bytes=4  # two channels of 16 bits, 44100 frames a second
+e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
+e2e_wait_window
+# The title music is asked for before the first frame is drawn, so everything written from now
+# on is the title screen's sound.
+e2e_wait_drawn
+[[ -f "$raw" ]] || e2e_fail "the disk driver wrote no file"
+start_frame=$(($(stat -c %s "$raw") / frame_bytes))
+wanted_bytes=$(((start_frame + seconds * 44100) * frame_bytes))
+
+raw_holds_enough() { (($(stat -c %s "$raw") >= wanted_bytes)); }
+e2e_poll 120 raw_holds_enough || e2e_fail "the disk driver wrote $(stat -c %s "$raw") bytes, not $wanted_bytes"
+
+e2e_focus
+e2e_key Escape
+e2e_wait_exit 60
+[[ "$E2E_GAME_STATUS" == 0 ]] || e2e_fail "exit status $E2E_GAME_STATUS after Escape"
+[[ ! -s "$E2E_GAME_ERR" ]] || e2e_fail "the program wrote to standard error with a sound device"
+
+stats=$(sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$raw" -n trim "${start_frame}s" "$((seconds * 44100))s" stats 2>&1) ||
+  e2e_fail "sox cannot read the output: $stats"
+echo "$stats"
+rms_db=$(awk '/^RMS lev dB/ {print $4}' <<<"$stats")
+peak_db=$(awk '/^Pk lev dB/ {print $4}' <<<"$stats")
+flat=$(awk '/^Flat factor/ {print $3}' <<<"$stats")
+trough_db=$(awk '/^RMS Tr dB/ {print $4}' <<<"$stats")
+# The title music at 0.8 of full volume sits far above -40 dB, and it has no silent stretch of
+# 50 ms; silence or a stray click does not pass.
+awk -v rms="$rms_db" 'BEGIN {exit !(rms != "-inf" && rms > -40)}' || e2e_fail "the title music is missing (RMS $rms_db dB)"
+awk -v trough="$trough_db" 'BEGIN {exit !(trough != "-inf" && trough > -70)}' ||
+  e2e_fail "the title music has silent gaps (quietest 50 ms at $trough_db dB)"
+# Clipping shows as samples at full scale and as runs of equal samples at the limits.
+awk -v peak="$peak_db" 'BEGIN {exit !(peak < -0.1)}' || e2e_fail "the output reaches full scale (peak $peak_db dB)"
+awk -v flat="$flat" 'BEGIN {exit !(flat == 0)}' || e2e_fail "the output is clipped (flat factor $flat)"
+echo "PASS"
