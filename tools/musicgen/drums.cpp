@@ -108,7 +108,7 @@ void renderDrum(const VoiceSettings& voice, char letter, size_t start, uint32_t 
         x = 0.55f * hat(t, 0.022f, noise, filter);
         break;
       case 'O':
-        x = 0.5f * hat(t, 0.14f, noise, filter);
+        x = 0.4f * hat(t, 0.09f, noise, filter);
         break;
       case 'C':
         x = 0.3f * hat(t, 0.6f, noise, filter);

@@ -1,6 +1,7 @@
 #include "song.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -218,6 +219,13 @@ struct Pattern {
 
 }  // namespace
 
+double Song::secondsAt(double row) const {
+  const double pair = 2.0 * std::floor(row / 2.0);
+  const double x = row - pair;
+  const double late = x <= 1.0 ? x * (1.0 + swing) : (1.0 + swing) + (x - 1.0) * (1.0 - swing);
+  return (pair + late) * secondsPerRow();
+}
+
 Song parseSong(const std::string& text, const std::string& name) {
   Song song;
   std::map<std::string, Pattern> patterns;
@@ -237,7 +245,11 @@ Song parseSong(const std::string& text, const std::string& name) {
     for (std::string token; words >> token;) tokens.push_back(token);
     if (tokens.empty()) continue;
     const std::string& key = tokens.front();
-    if (key == "tempo" || key == "beats_per_bar" || key == "rows_per_beat") {
+    if (key == "swing") {
+      if (tokens.size() != 2) fail(where, "swing takes one number");
+      song.swing = toNumber(tokens[1], where);
+      if (song.swing < 0.0f || song.swing >= 0.5f) fail(where, "swing is from 0 to below 0.5");
+    } else if (key == "tempo" || key == "beats_per_bar" || key == "rows_per_beat") {
       if (tokens.size() != 2) fail(where, key + " takes one number");
       const float value = toNumber(tokens[1], where);
       if (value <= 0.0f) fail(where, key + " must be positive");

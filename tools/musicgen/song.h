@@ -46,6 +46,7 @@ struct Song {
   float tempo = 120.0f;      // beats per minute
   int beatsPerBar = 4;
   int rowsPerBeat = 4;
+  float swing = 0.0f;        // share of a row by which every second row comes late
   float echoBeats = 0.75f;
   float echoFeedback = 0.3f;
   float echoLevel = 0.5f;
@@ -55,6 +56,9 @@ struct Song {
 
   int rows() const { return cells.empty() ? 0 : static_cast<int>(cells.front().size()); }
   double secondsPerRow() const { return 60.0 / tempo / rowsPerBeat; }
+  // Seconds from the start to row position `row` (fractions for arpeggio steps). With swing,
+  // each pair of rows keeps its length but its second row starts late, for a shuffle.
+  double secondsAt(double row) const;
 };
 
 // Reads the text of a .notes file; `name` labels error messages. A fault throws

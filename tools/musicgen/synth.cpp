@@ -10,7 +10,7 @@
 namespace {
 
 size_t rowStart(const Song& song, double row) {
-  return static_cast<size_t>(std::llround(row * song.secondsPerRow() * SAMPLE_RATE));
+  return static_cast<size_t>(std::llround(song.secondsAt(row) * SAMPLE_RATE));
 }
 
 // Turns the chord held from row `first` to row `end` into single notes climbing through the

@@ -68,16 +68,33 @@ float envelope(const VoiceRecipe& voice, float t) {
   return 0.0f;
 }
 
-float oscillator(Wave wave, float phase, float duty, float held) {
+// Rounds off an edge of a square or saw that falls between two samples, so that high pitches
+// do not fold back into a harsh, unrelated buzz.
+float polyBlep(float phase, float step) {
+  if (phase < step) {
+    const float t = phase / step;
+    return t + t - t * t - 1.0f;
+  }
+  if (phase > 1.0f - step) {
+    const float t = (phase - 1.0f) / step;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+
+float oscillator(Wave wave, float phase, float step, float duty, float held) {
   switch (wave) {
     case Wave::SINE:
       return std::sin(2.0f * PI * phase);
-    case Wave::SQUARE:
-      return phase < duty ? 1.0f : -1.0f;
+    case Wave::SQUARE: {
+      float falling = phase + 1.0f - duty;
+      falling -= std::floor(falling);
+      return (phase < duty ? 1.0f : -1.0f) + polyBlep(phase, step) - polyBlep(falling, step);
+    }
     case Wave::TRIANGLE:
       return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
     case Wave::SAW:
-      return 2.0f * phase - 1.0f;
+      return 2.0f * phase - 1.0f - polyBlep(phase, step);
     case Wave::NOISE:
       return held;
   }
@@ -109,8 +126,9 @@ void renderVoice(const VoiceRecipe& voice, uint32_t seed, std::vector<float>& ou
       if (voice.vibratoDepth != 0.0f) {
         frequency *= std::exp2(voice.vibratoDepth * std::sin(2.0f * PI * voice.vibratoRate * t) / 12.0f);
       }
-      x = oscillator(voice.wave, phase, voice.duty.valueAt(t), held);
-      phase += frequency / SAMPLE_RATE;
+      const float step = frequency / SAMPLE_RATE;
+      x = oscillator(voice.wave, phase, step, voice.duty.valueAt(t), held);
+      phase += step;
       if (phase >= 1.0f) {
         phase -= std::floor(phase);
         held = noise.next();
