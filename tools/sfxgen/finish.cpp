@@ -89,11 +89,11 @@ float activeRms(const std::vector<float>& samples) {
   return static_cast<float>(std::sqrt(sum / count));
 }
 
-void finish(std::vector<float>& samples) {
+void finish(std::vector<float>& samples, float levelDb) {
   removeOffset(samples);
   trimTail(samples);
   fadeEnds(samples);
-  const float target = fromDb(TARGET_RMS_DBFS);
+  const float target = fromDb(TARGET_RMS_DBFS + levelDb);
   const float ceiling = fromDb(PEAK_CEILING_DBFS);
   // Limiting lowers the RMS a little, so level and limit again until both hold.
   for (int round = 0; round < 12; ++round) {

@@ -12,5 +12,5 @@ constexpr float PEAK_CEILING_DBFS = -1.0f;
 float activeRms(const std::vector<float>& samples);
 
 // Removes any offset, trims the silent tail, fades both ends so they start and stop at zero,
-// and brings the active part to TARGET_RMS_DBFS under PEAK_CEILING_DBFS.
-void finish(std::vector<float>& samples);
+// and brings the active part to TARGET_RMS_DBFS + levelDb under PEAK_CEILING_DBFS.
+void finish(std::vector<float>& samples, float levelDb);

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   try {
     const Recipe recipe = parseRecipe(readFile(argv[1]), argv[1]);
     std::vector<float> samples = render(recipe);
-    finish(samples);
+    finish(samples, recipe.levelDb);
     writeWav(argv[2], samples, SAMPLE_RATE);
     if (verbose) {
       float highest = 0.0f;

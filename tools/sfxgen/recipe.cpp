@@ -160,6 +160,11 @@ Recipe parseRecipe(const std::string& text, const std::string& name) {
       recipe.voices.back().wave = readWave(line);
     } else if (key == "seed") {
       recipe.seed = static_cast<uint32_t>(line.number());
+    } else if (key == "level") {
+      recipe.levelDb = line.number();
+      if (recipe.levelDb < -MAX_LEVEL_OFFSET_DB || recipe.levelDb > MAX_LEVEL_OFFSET_DB) {
+        line.fail("level must stay within " + std::to_string(MAX_LEVEL_OFFSET_DB) + " dB of 0");
+      }
     } else if (key == "echo") {
       recipe.echoDelay = line.number();
       recipe.echoFeedback = line.number();

@@ -35,8 +35,14 @@ struct VoiceRecipe {
   float duration() const { return attack + hold + decay + sustainTime + release; }
 };
 
+// How far a recipe may move its loudness from the common one, in dB, for an effect the ear
+// hears as louder or softer than its RMS says (a high whistle, a low thud). Two effects then
+// differ by at most twice this.
+constexpr float MAX_LEVEL_OFFSET_DB = 1.25f;
+
 struct Recipe {
   uint32_t seed = 1;
+  float levelDb = 0.0f;         // offset from the common loudness
   float echoDelay = 0.0f;       // seconds; 0 for none
   float echoFeedback = 0.0f;
   std::vector<VoiceRecipe> voices;
