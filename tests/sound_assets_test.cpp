@@ -63,8 +63,10 @@ Wav readWav(const std::string& path) {
       wav.bits = static_cast<int>(little(bytes, body + 14, 2));
     } else if (id == "data" && wav.channels > 0 && wav.bits == 16) {
       const size_t frameBytes = static_cast<size_t>(wav.channels) * 2;
+      wav.samples.reserve(size / frameBytes);
       for (size_t frame = body; frame + frameBytes <= body + size; frame += frameBytes) {
-        wav.samples.push_back(static_cast<float>(static_cast<int16_t>(little(bytes, frame, 2))) / 32768.0f);
+        const auto value = static_cast<int16_t>(static_cast<uint16_t>(bytes[frame] | (bytes[frame + 1] << 8)));
+        wav.samples.push_back(static_cast<float>(value) / 32768.0f);
       }
     }
     at = body + size + (size & 1);
