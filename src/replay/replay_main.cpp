@@ -7,11 +7,14 @@
 #include "platform/load_error.h"
 #include "replay/replay_file.h"
 #include "replay/replay_game.h"
+#include "replay/replay_window.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: quorvel-replay check FILE [--every N] [--expect HASHES]\n"
+    "usage: quorvel-replay record FILE | play FILE | check FILE [--every N] [--expect HASHES]\n"
+    "  record  plays a game in the window, as quorvel does, and saves it to FILE\n"
+    "  play    shows the game in FILE in the window; Escape stops\n"
     "  check   plays FILE headless as fast as it can and prints a world hash every N steps\n"
     "          (default 1000) and the final state; with --expect, compares those lines with\n"
     "          HASHES and fails at the first step where they differ\n";
@@ -60,6 +63,8 @@ int check(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
+    if (args.size() == 2 && args[0] == "record") return recordInWindow(args[1]);
+    if (args.size() == 2 && args[0] == "play") return playInWindow(args[1]);
     if (!args.empty() && args[0] == "check") return check({args.begin() + 1, args.end()});
     std::cerr << USAGE;
     return 2;
