@@ -74,15 +74,14 @@ Channel SdlAudio::allocateChannel() { return Channel{fChannels++}; }
 
 Sound SdlAudio::loadSound(const std::string& path, bool loop) {
   LoadedSoundFile file = loadSoundFile(assetPath(path), loop);
-  LoadedSound loaded{std::move(file.sound), std::move(file.stream)};
-  if (loaded.stream && hasDevice()) {
-    OggStream* stream = loaded.stream.get();
+  fSounds.push_back(LoadedSound{std::move(file.sound), std::move(file.stream)});
+  OggStream* stream = fSounds.back().stream.get();
+  if (stream != nullptr && hasDevice()) {
     fDecoders.emplace_back([stream](std::stop_token stop) {
       while (!stop.stop_requested() && stream->decodeSome()) {
       }
     });
   }
-  fSounds.push_back(std::move(loaded));
   return Sound{static_cast<int>(fSounds.size() - 1)};
 }
 
