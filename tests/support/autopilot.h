@@ -7,7 +7,6 @@ struct AutopilotKeys {
   bool fire = false;
   bool left = false;
   bool right = false;
-  friend bool operator==(const AutopilotKeys&, const AutopilotKeys&) = default;
 };
 
 // A small headless player: it starts a game from the title screen, aims at the most urgent target
