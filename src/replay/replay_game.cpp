@@ -9,17 +9,14 @@
 #include "platform/headless/headless_audio.h"
 #include "replay/recording_platform.h"
 #include "replay/replay_platform.h"
-#include "shell/constants.h"
 #include "shell/fixed_step_loop.h"
 #include "shell/game_mode.h"
-#include "shell/graphics_loader.h"
+#include "shell/entry.h"
 #include "shell/score.h"
 #include "shell/world_hash.h"
 
 void startGame(uint32_t seed) {
-  loadAllGraphics();
-  platform().setWindowTitle("Quorvel");
-  platform().openGraphics(TConstants::SCREEN_WIDTH, TConstants::SCREEN_HEIGHT, 0, 60);
+  openGameWindow();
   platform().seedRandom(seed);
 }
 

@@ -6,11 +6,15 @@
 #include "shell/game_mode.h"
 #include "shell/graphics_loader.h"
 
-int runQuorvel() {
+void openGameWindow() {
   // Pictures are decoded before the window exists, so a bad file stops the program at once.
   loadAllGraphics();
   platform().setWindowTitle("Quorvel");
   platform().openGraphics(TConstants::SCREEN_WIDTH, TConstants::SCREEN_HEIGHT, 0, 60);
+}
+
+int runQuorvel() {
+  openGameWindow();
   platform().seedRandom(static_cast<uint32_t>(platform().millisecs()));
 
   FixedStepLoop loop({[] { return TGameMode::update(); }, [] { TGameMode::draw(); }});
