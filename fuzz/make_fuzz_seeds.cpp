@@ -1,6 +1,7 @@
 // Writes the fuzzers' seed corpora: a few small, valid files of every kind, made here from
 // nothing so that no binary file needs to live in the repository.
-// Usage: make_fuzz_seeds DIR  (writes DIR/png, DIR/replay, DIR/wav, DIR/ogg)
+// The font seed is the game's own font, built beside the programs, copied in.
+// Usage: make_fuzz_seeds DIR FONT  (writes DIR/png, DIR/replay, DIR/wav, DIR/ogg, DIR/font)
 #include <png.h>
 #include <vorbis/vorbisenc.h>
 
@@ -179,8 +180,8 @@ void writeOggSeeds(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_fuzz_seeds DIR\n";
+  if (argc != 3) {
+    std::cerr << "usage: make_fuzz_seeds DIR FONT\n";
     return 2;
   }
   try {
@@ -194,6 +195,9 @@ int main(int argc, char** argv) {
       fs::create_directories(root / kind.folder);
       kind.write(root / kind.folder);
     }
+    const fs::path font = argv[2];
+    fs::create_directories(root / "font");
+    fs::copy_file(font, root / "font" / font.filename(), fs::copy_options::overwrite_existing);
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return 1;

@@ -87,28 +87,23 @@ int RasterFont::textWidth(std::string_view text) const {
   return width;
 }
 
-RasterFont loadRasterFont(const std::string& path, int pixelSize) {
-  const std::string file = assetPath(path);
+RasterFont rasterizeFontMemory(const uint8_t* data, size_t size, const std::string& name, int pixelSize) {
   if (pixelSize <= 0 || pixelSize > MAX_FONT_PIXEL_SIZE) {
-    throw LoadError(file + ": font size " + std::to_string(pixelSize) + " is out of range");
+    throw LoadError(name + ": font size " + std::to_string(pixelSize) + " is out of range");
   }
-  // FreeType reads from this buffer while the face is open, so it outlives the face below.
-  const std::vector<uint8_t> bytes = readWholeFile(file);
-
   FT_Face rawFace = nullptr;
-  const FT_Error openError =
-      FT_New_Memory_Face(freeType(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &rawFace);
-  if (openError != 0) throw LoadError(file + ": not a usable font (" + freeTypeFault(openError) + ")");
+  const FT_Error openError = FT_New_Memory_Face(freeType(), data, static_cast<FT_Long>(size), 0, &rawFace);
+  if (openError != 0) throw LoadError(name + ": not a usable font (" + freeTypeFault(openError) + ")");
   const FacePtr face(rawFace);
 
   const FT_Error sizeError = FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(pixelSize));
   if (sizeError != 0) {
-    throw LoadError(file + ": cannot be set to " + std::to_string(pixelSize) + " pixels (" +
+    throw LoadError(name + ": cannot be set to " + std::to_string(pixelSize) + " pixels (" +
                     freeTypeFault(sizeError) + ")");
   }
 
   RasterFont font;
-  font.path = path;
+  font.path = name;
   font.pixelSize = pixelSize;
   font.ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
   font.lineHeight = static_cast<int>((face->size->metrics.height + 32) >> 6);
@@ -118,17 +113,25 @@ RasterFont loadRasterFont(const std::string& path, int pixelSize) {
     const FT_Error glyphError =
         FT_Load_Char(face.get(), static_cast<FT_ULong>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
     if (glyphError != 0) {
-      throw LoadError(file + ": damaged glyph '" + std::string(1, c) + "' (" + freeTypeFault(glyphError) + ")");
+      throw LoadError(name + ": damaged glyph '" + std::string(1, c) + "' (" + freeTypeFault(glyphError) + ")");
     }
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (bitmap.width > 0 && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
-      throw LoadError(file + ": glyph '" + std::string(1, c) + "' did not render in two colours");
+      throw LoadError(name + ": glyph '" + std::string(1, c) + "' did not render in two colours");
     }
     if (static_cast<int>(bitmap.width) > maxGlyphSide || static_cast<int>(bitmap.rows) > maxGlyphSide) {
-      throw LoadError(file + ": glyph '" + std::string(1, c) + "' is " + std::to_string(bitmap.width) + " x " +
+      throw LoadError(name + ": glyph '" + std::string(1, c) + "' is " + std::to_string(bitmap.width) + " x " +
                       std::to_string(bitmap.rows) + " pixels at size " + std::to_string(pixelSize));
     }
     font.glyphs[static_cast<size_t>(RasterFont::glyphIndex(c))] = unpackGlyph(face->glyph);
   }
+  return font;
+}
+
+RasterFont loadRasterFont(const std::string& path, int pixelSize) {
+  const std::string file = assetPath(path);
+  const std::vector<uint8_t> bytes = readWholeFile(file);
+  RasterFont font = rasterizeFontMemory(bytes.data(), bytes.size(), file, pixelSize);
+  font.path = path;
   return font;
 }

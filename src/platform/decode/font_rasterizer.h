@@ -44,3 +44,6 @@ constexpr int MAX_FONT_PIXEL_SIZE = 256;
 // Opens "graphics/..." beside the program with FreeType and renders every printable ASCII glyph
 // at pixelSize. Throws LoadError naming the file when it is missing, not a font, or damaged.
 RasterFont loadRasterFont(const std::string& path, int pixelSize);
+// Renders a font held in memory the same way; name is used in the error messages and as the
+// font's path.
+RasterFont rasterizeFontMemory(const uint8_t* data, size_t size, const std::string& name, int pixelSize);
