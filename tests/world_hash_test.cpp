@@ -1,63 +1,71 @@
 #include "shell/world_hash.h"
 
 #include <cmath>
+#include <functional>
 
+#include "aircraft/bomb.h"
+#include "aircraft/heli.h"
+#include "aircraft/jet.h"
+#include "entities/base.h"
+#include "entities/bullet.h"
+#include "entities/particle.h"
+#include "entities/player.h"
+#include "ground/dog.h"
+#include "ground/jumper.h"
 #include "shell/game_mode.h"
 #include "shell/score.h"
+#include "shell/scroll_char.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
-class THashProbe : public TEntity {
- public:
-  static constexpr uint32_t KIND = KIND_PARTICLE;
-  THashProbe() : TEntity(KIND) {}
-  void update() override {}
-  void think() override {}
-};
-
-class THashOtherProbe : public TEntity {
- public:
-  static constexpr uint32_t KIND = KIND_BULLET;
-  THashOtherProbe() : TEntity(KIND) {}
-  void update() override {}
-  void think() override {}
-};
-
+// An entity of class T in the world list, with no pictures and nothing but a place and the
+// active flag set.
 template <class T>
-std::shared_ptr<T> probeAt(float x, float y) {
-  auto probe = TEntity::construct<T>();
-  probe->init();
-  probe->fX = x;
-  probe->fY = y;
-  return probe;
+std::shared_ptr<T> bareAt(float x, float y) {
+  auto entity = TEntity::construct<T>();
+  entity->fActive = 1;
+  entity->fX = x;
+  entity->fY = y;
+  return entity;
 }
 
 class WorldHashTest : public HeadlessTest {};
 
+struct HashCase {
+  const char* what;
+  std::function<void()> change;
+  std::function<void()> undo;
+};
+
+// Each change must show in the hash, and undoing it must give the first hash back.
+void expectEveryChangeShows(const std::vector<HashCase>& cases) {
+  const uint64_t base = worldHash();
+  for (const HashCase& c : cases) {
+    c.change();
+    EXPECT_NE(worldHash(), base) << c.what;
+    c.undo();
+    EXPECT_EQ(worldHash(), base) << c.what;
+  }
+}
+
 TEST_F(WorldHashTest, TheSameWorldHashesAlikeEveryTime) {
-  probeAt<THashProbe>(10, 20);
-  probeAt<THashOtherProbe>(30, 40);
+  bareAt<TBase>(10, 20);
+  bareAt<TBomb>(30, 40);
   const uint64_t first = worldHash();
   EXPECT_EQ(worldHash(), first);
   TEntity::removeAll();
-  probeAt<THashProbe>(10, 20);
-  probeAt<THashOtherProbe>(30, 40);
+  bareAt<TBase>(10, 20);
+  bareAt<TBomb>(30, 40);
   EXPECT_EQ(worldHash(), first);
 }
 
 TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
   TScore::init();
-  auto probe = probeAt<THashProbe>(10, 20);
-  auto other = probeAt<THashOtherProbe>(30, 40);
-  const uint64_t base = worldHash();
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-    std::function<void()> undo;
-  };
+  auto probe = bareAt<TBase>(10, 20);
+  auto other = bareAt<TBomb>(30, 40);
   const float x = probe->fX;
-  const Case cases[] = {
+  expectEveryChangeShows({
       {"last bit of x", [&] { probe->fX = std::nextafter(x, 100.0f); }, [&] { probe->fX = x; }},
       {"y", [&] { probe->fY = 21; }, [&] { probe->fY = 20; }},
       {"dx", [&] { probe->fDX = 0.5f; }, [&] { probe->fDX = 0; }},
@@ -79,26 +87,55 @@ TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
          TScore::setScore(0);
        },
        [&] { TScore::init(); }},
-  };
-  for (const Case& c : cases) {
-    c.change();
-    EXPECT_NE(worldHash(), base) << c.what;
-    c.undo();
-    EXPECT_EQ(worldHash(), base) << c.what;
-  }
+      {"credits countdown", [&] { ++TGameMode::scrollCharCountdown; }, [&] { --TGameMode::scrollCharCountdown; }},
+  });
+}
+
+// A field that only its own class has changes the hash at once, before it moves anything.
+TEST_F(WorldHashTest, TheFieldsOfEveryClassCount) {
+  auto particle = bareAt<TParticle>(1, 1);
+  auto bullet = bareAt<TBullet>(2, 2);
+  auto player = bareAt<TPlayer>(3, 3);
+  auto heli = bareAt<THeli>(4, 4);
+  auto jet = bareAt<TJet>(5, 5);
+  auto jumper = bareAt<TJumper>(6, 6);
+  auto dog = bareAt<TDog>(7, 7);
+  auto scrollChar = bareAt<TScrollChar>(8, 8);
+  scrollChar->fText = "Q";
+  auto gone = std::make_shared<TJumper>();
+  expectEveryChangeShows({
+      {"particle scale", [&] { particle->fScale = 2; }, [&] { particle->fScale = 0; }},
+      {"bullet visible", [&] { bullet->fVisible = 1; }, [&] { bullet->fVisible = 0; }},
+      {"barrel angle", [&] { player->fBarrelAngle = 90; }, [&] { player->fBarrelAngle = 0; }},
+      {"aircraft energy", [&] { heli->fEnergy = 1; }, [&] { heli->fEnergy = 0; }},
+      {"heli bounce", [&] { heli->fBounce = 0.25f; }, [&] { heli->fBounce = 0; }},
+      {"jet dropped its bomb", [&] { jet->fDroppedBomb = 1; }, [&] { jet->fDroppedBomb = 0; }},
+      {"jumper state", [&] { jumper->fState = TJumper::STATE_ON_PARACHUTE; }, [&] { jumper->fState = 0; }},
+      {"jumper's helicopter", [&] { jumper->fHeli = heli; }, [&] { jumper->fHeli.reset(); }},
+      {"dog's rest", [&] { dog->fEndRestTime = 60000; }, [&] { dog->fEndRestTime = 0; }},
+      {"dog's target", [&] { dog->fTargetJumper = jumper; }, [&] { dog->fTargetJumper.reset(); }},
+      {"credits character", [&] { scrollChar->fText = "R"; }, [&] { scrollChar->fText = "Q"; }},
+      {"pyramid size", [&] { ++TJumper::pyramidSize[1]; }, [&] { --TJumper::pyramidSize[1]; }},
+      {"landed on the base", [&] { TJumper::jumperLandedOnBase = 1; }, [&] { TJumper::jumperLandedOnBase = 0; }},
+  });
+  // A followed entity that has left the world list counts as none.
+  dog->fTargetJumper = gone;
+  const uint64_t followingGone = worldHash();
+  dog->fTargetJumper.reset();
+  EXPECT_EQ(worldHash(), followingGone);
 }
 
 TEST_F(WorldHashTest, OrderAndClassOfTheEntitiesCount) {
-  probeAt<THashProbe>(1, 2);
-  probeAt<THashProbe>(3, 4);
+  bareAt<TBase>(1, 2);
+  bareAt<TBase>(3, 4);
   const uint64_t inOrder = worldHash();
   TEntity::removeAll();
-  probeAt<THashProbe>(3, 4);
-  probeAt<THashProbe>(1, 2);
+  bareAt<TBase>(3, 4);
+  bareAt<TBase>(1, 2);
   EXPECT_NE(worldHash(), inOrder);
   TEntity::removeAll();
-  probeAt<THashProbe>(1, 2);
-  probeAt<THashOtherProbe>(3, 4);
+  bareAt<TBase>(1, 2);
+  bareAt<TBomb>(3, 4);
   EXPECT_NE(worldHash(), inOrder);
 }
 

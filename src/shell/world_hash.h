@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 // FNV-1a over a canonical little-endian byte stream, so the same values give the same hash on
 // every compiler, build type and byte order.
@@ -13,6 +14,10 @@ class StateHasher {
   void add(int32_t value) { add(static_cast<uint32_t>(value)); }
   // The bit pattern, so that any difference in the last bit of a float shows.
   void add(float value) { add(std::bit_cast<uint32_t>(value)); }
+  void add(std::string_view text) {
+    add(static_cast<uint32_t>(text.size()));
+    for (const char c : text) addByte(static_cast<uint8_t>(c));
+  }
   uint64_t value() const { return fHash; }
 
  private:
@@ -23,8 +28,9 @@ class StateHasher {
   uint64_t fHash = 0xcbf29ce484222325ull;
 };
 
-// A fingerprint of the game's state: every entity in world-list order (its class bits, position,
-// velocity, frame, active flag and box), the game mode's state, wave and countdowns, and the
-// score and best score. Two runs that hash alike after
-// every step played the same game.
+// A fingerprint of the game's state: every entity in world-list order with every field of its
+// class (an entity it follows counts by its place in the world list), the paratroopers' pyramid
+// bookkeeping, the game mode's state, wave, countdowns and credits feed, and the score and best score. Two runs
+// that hash alike after every step played the same game, and a change of behaviour shows in the
+// first step whose state it touches.
 uint64_t worldHash();
