@@ -16,13 +16,13 @@
 #include "entities/bullet.h"
 #include "entities/particle.h"
 #include "entities/player.h"
+#include "entities/score.h"
 #include "ground/dog.h"
 #include "ground/jumper.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/game_mode.h"
 #include "shell/graphics_loader.h"
-#include "shell/score.h"
 #include "sound/sound_player.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "entities/bullet.h"
 #include "entities/particle.h"
 #include "entities/player.h"
+#include "entities/score.h"
 #include "ground/jumper.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/game_mode.h"
 #include "shell/graphics_loader.h"
-#include "shell/score.h"
 #include "sound/sound_player.h"
 
 // Every allocation of this program goes through these, so a benchmark can count the allocations

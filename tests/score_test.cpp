@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/score.h"
+#include "entities/score.h"
 
 namespace {
 

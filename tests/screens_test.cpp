@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "entities/score.h"
+#include "ground/dog.h"
 #include "platform/keys.h"
 #include "shell/game_mode.h"
-#include "ground/dog.h"
-#include "shell/score.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "entities/bullet.h"
 #include "entities/particle.h"
 #include "entities/player.h"
+#include "entities/score.h"
 #include "ground/dog.h"
 #include "ground/jumper.h"
 #include "shell/game_mode.h"
-#include "shell/score.h"
 #include "shell/scroll_char.h"
 #include "support/headless_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "aircraft/aircraft.h"
 
-#include "shell/constants.h"
+#include "entities/constants.h"
 #include "sound/sound_player.h"
 
 void TAircraft::update() {

@@ -1,10 +1,10 @@
 #include "aircraft/bomb.h"
 
 #include "entities/bullet.h"
+#include "entities/constants.h"
 #include "entities/particle.h"
+#include "entities/score.h"
 #include "platform/degrees.h"
-#include "shell/constants.h"
-#include "shell/score.h"
 #include "sound/sound_player.h"
 
 Image TBomb::gfxBomb;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "entities/particle.h"
+#include "entities/score.h"
 #include "platform/degrees.h"
-#include "shell/score.h"
 
 namespace {
 

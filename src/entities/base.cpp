@@ -1,6 +1,6 @@
 #include "entities/base.h"
 
-#include "shell/constants.h"
+#include "entities/constants.h"
 
 Image TBase::gfxBase;
 

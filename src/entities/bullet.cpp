@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "aircraft/aircraft.h"
+#include "entities/constants.h"
 #include "entities/particle.h"
 #include "platform/degrees.h"
-#include "shell/constants.h"
 
 namespace {
 

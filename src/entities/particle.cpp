@@ -1,7 +1,7 @@
 #include "entities/particle.h"
 
+#include "entities/constants.h"
 #include "platform/degrees.h"
-#include "shell/constants.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "entities/player.h"
 
 #include "entities/bullet.h"
+#include "entities/constants.h"
 #include "entities/particle.h"
+#include "entities/score.h"
 #include "platform/degrees.h"
 #include "platform/keys.h"
-#include "shell/constants.h"
-#include "shell/score.h"
 #include "sound/sound_player.h"
 
 namespace {

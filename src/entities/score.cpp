@@ -1,4 +1,4 @@
-#include "shell/score.h"
+#include "entities/score.h"
 
 int TScore::score = 0;
 int TScore::hiScore = 0;

@@ -1,9 +1,9 @@
 #include "ground/dog.h"
 
+#include "entities/constants.h"
 #include "entities/particle.h"
 #include "ground/jumper.h"
 #include "platform/clock.h"
-#include "shell/constants.h"
 #include "sound/sound_player.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "aircraft/heli.h"
 #include "entities/bullet.h"
+#include "entities/constants.h"
 #include "entities/particle.h"
-#include "shell/constants.h"
-#include "shell/score.h"
+#include "entities/score.h"
 #include "sound/sound_player.h"
 
 namespace {

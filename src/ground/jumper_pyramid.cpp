@@ -1,7 +1,7 @@
 // What paratroopers do once they are on the ground: wait, walk to the base, stack up against it.
 
+#include "entities/constants.h"
 #include "ground/jumper.h"
-#include "shell/constants.h"
 #include "sound/sound_player.h"
 
 void TJumper::setJumperLandedOnBase(int landed) { jumperLandedOnBase = landed; }

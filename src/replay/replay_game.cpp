@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include "entities/score.h"
 #include "platform/audio.h"
 #include "platform/headless/headless_audio.h"
 #include "replay/recording_platform.h"
 #include "replay/replay_platform.h"
+#include "shell/entry.h"
 #include "shell/fixed_step_loop.h"
 #include "shell/game_mode.h"
-#include "shell/entry.h"
-#include "shell/score.h"
 #include "shell/world_hash.h"
 
 void startGame(uint32_t seed) {

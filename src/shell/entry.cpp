@@ -1,7 +1,7 @@
 #include "shell/entry.h"
 
+#include "entities/constants.h"
 #include "platform/platform.h"
-#include "shell/constants.h"
 #include "shell/fixed_step_loop.h"
 #include "shell/game_mode.h"
 #include "shell/graphics_loader.h"

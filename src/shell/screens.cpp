@@ -1,10 +1,10 @@
 #include <string>
 
+#include "entities/constants.h"
 #include "entities/entity.h"
+#include "entities/score.h"
 #include "ground/dog.h"
-#include "shell/constants.h"
 #include "shell/game_mode.h"
-#include "shell/score.h"
 
 Image TGameMode::gfxBackground;
 Image TGameMode::gfxGround;

@@ -8,12 +8,12 @@
 #include "aircraft/heli.h"
 #include "aircraft/jet.h"
 #include "entities/bullet.h"
+#include "entities/constants.h"
 #include "entities/entity.h"
 #include "entities/player.h"
 #include "ground/jumper.h"
 #include "platform/degrees.h"
 #include "platform/keys.h"
-#include "shell/constants.h"
 #include "shell/game_mode.h"
 
 namespace {

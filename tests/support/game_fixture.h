@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "entities/score.h"
 #include "shell/game_mode.h"
 #include "shell/graphics_loader.h"
-#include "shell/score.h"
 #include "support/headless_fixture.h"
 #include "support/sound_player_support.h"
 

@@ -10,7 +10,7 @@
 #include "entities/bullet.h"
 #include "entities/particle.h"
 #include "entities/player.h"
-#include "shell/score.h"
+#include "entities/score.h"
 #include "sound/sound_player.h"
 #include "support/headless_fixture.h"
 #include "support/sound_player_support.h"
