@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 e2e_require_assets
-command -v sox >/dev/null || e2e_fail "sox is not installed"
+e2e_need sox
 e2e_start_xvfb
 
 raw="$E2E_TMP/title.raw"

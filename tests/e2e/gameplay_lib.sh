@@ -40,7 +40,7 @@ gameplay_title_gone() {
 }
 
 gameplay_start() {
-  command -v compare >/dev/null || e2e_fail "ImageMagick's compare is not installed"
+  e2e_need compare
   e2e_require_assets
   e2e_start_xvfb "$@"
   e2e_start_game

@@ -57,6 +57,19 @@ e2e_cleanup() {
   exit "$status"
 }
 
+# e2e_need PROGRAM...: fails unless each program is listed in scripts/dependencies and installed,
+# so a test that starts using a new outside program fails on every machine until the list, and
+# with it a fresh machine's install, knows the program.
+e2e_need() {
+  local list program
+  list="$(dirname "${BASH_SOURCE[0]}")/../../scripts/dependencies"
+  for program in "$@"; do
+    sed -e 's/#.*//' "$list" | awk -v p="$program" '{for (i = 2; i <= NF; i++) if ($i == p) found = 1} END {exit !found}' ||
+      e2e_fail "$program is used but not listed in scripts/dependencies"
+    command -v "$program" >/dev/null || e2e_fail "$program is not installed (bash scripts/install-deps)"
+  done
+}
+
 # Skips the test while the game's pictures are not built yet.
 e2e_require_assets() {
   local folder=${1:-$E2E_BUILD}
@@ -79,7 +92,7 @@ e2e_poll() {
 # Optional argument: the screen, default 1024x768x24.
 e2e_start_xvfb() {
   local screen=${1:-1024x768x24}
-  command -v Xvfb >/dev/null || e2e_fail "Xvfb is not installed"
+  e2e_need Xvfb xdpyinfo xdotool xwininfo xprop xwd
   local number_file="$E2E_TMP/xvfb.display"
   : >"$number_file"
   # -displayfd lets the server pick a free display itself and tell us when it listens.
