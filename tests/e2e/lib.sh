@@ -37,6 +37,10 @@ e2e_setup() {
   E2E_GAME_PID=""
   E2E_GAME_ERR=""
   E2E_WINDOW=""
+  # Given to env last before a program of the build: in the sanitizer build that program alone
+  # preloads what E2E_SANITIZED_PRELOAD names (see tests/CMakeLists.txt).
+  E2E_PRELOAD=()
+  if [[ -n "${E2E_SANITIZED_PRELOAD:-}" ]]; then E2E_PRELOAD=(LD_PRELOAD="$E2E_SANITIZED_PRELOAD"); fi
   trap e2e_cleanup EXIT
   for needed in "$E2E_PROGRAM" "$E2E_WM_CLOSE" "$E2E_XWD_TOOL"; do
     [[ -x "$needed" ]] || e2e_fail "$needed is not built"
@@ -118,7 +122,7 @@ e2e_dead_display() {
 e2e_start_game() {
   E2E_GAME_OUT="$E2E_TMP/game.out"
   E2E_GAME_ERR="$E2E_TMP/game.err"
-  SDL_AUDIODRIVER=dummy env "$@" "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" >"$E2E_GAME_OUT" 2>"$E2E_GAME_ERR" &
+  SDL_AUDIODRIVER=dummy env "$@" "${E2E_PRELOAD[@]}" "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" >"$E2E_GAME_OUT" 2>"$E2E_GAME_ERR" &
   E2E_GAME_PID=$!
 }
 

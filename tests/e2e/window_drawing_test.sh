@@ -10,7 +10,7 @@ checker="$E2E_BUILD/render_check"
 # A screen of another shape than the picture's, so that full screen needs bars.
 e2e_start_xvfb 1280x1024x24
 
-timeout 120 "$checker" draw || e2e_fail "render_check draw failed"
+timeout 120 env "${E2E_PRELOAD[@]}" "$checker" draw || e2e_fail "render_check draw failed"
 
 E2E_PROGRAM="$checker"
 E2E_PROGRAM_ARGS=(fullscreen)
