@@ -9,7 +9,8 @@ namespace {
 class FixedStepLoopTest : public HeadlessTest {
  protected:
   FixedStepLoop makeLoop() {
-    return FixedStepLoop({[this] {
+    return FixedStepLoop({[this] { fPlatform.advanceClock(fInitMs); },
+                          [this] {
                             ++fUpdates;
                             return fUpdates == fStopAtUpdate ? 0 : 1;
                           },
@@ -23,6 +24,7 @@ class FixedStepLoopTest : public HeadlessTest {
     return fUpdates - before;
   }
 
+  int32_t fInitMs = 0;  // how long the game's init takes
   int fUpdates = 0;
   int fDraws = 0;
   int fStopAtUpdate = -1;
@@ -54,11 +56,22 @@ TEST_F(FixedStepLoopTest, StallsBeyondTwentyTicksRepeatThePreviousCount) {
   }
 }
 
-TEST_F(FixedStepLoopTest, FirstFrameAfterASlowStartRunsExactlyOneStep) {
-  FixedStepLoop loop = makeLoop();
-  fPlatform.setClock(0);
-  loop.start();
-  EXPECT_EQ(frameAt(loop, 500), 1);
+TEST_F(FixedStepLoopTest, FirstFrameCountsTheTicksOfInitAndAfterASlowOneRunsExactlyOneStep) {
+  struct Case {
+    int32_t initMs;
+    int firstFrameSteps;
+  };
+  // The first tick is taken before init; beyond 20 ticks the first frame repeats the start's 1.
+  const Case cases[] = {{3, 1}, {30, 10}, {59, 19}, {60, 20}, {62, 20}, {63, 1}, {500, 1}};
+  for (const Case& c : cases) {
+    fInitMs = c.initMs;
+    FixedStepLoop loop = makeLoop();
+    fPlatform.setClock(0);
+    loop.start();
+    const int before = fUpdates;
+    loop.runFrame();
+    EXPECT_EQ(fUpdates - before, c.firstFrameSteps) << "init of " << c.initMs << " ms";
+  }
 }
 
 TEST_F(FixedStepLoopTest, ClockGoingBackwardsOrWrappingRepeatsThePreviousCount) {

@@ -142,6 +142,12 @@ HeadlessRecording recordHeadless(uint32_t seed, uint32_t every, const std::funct
   headless.setClock(static_cast<int32_t>(seed * 7919u));
   startGame(seed);
   FixedStepLoop loop({[&] {
+                        recorder.beginStep();
+                        TGameMode::init();
+                        recorder.endStep();
+                        headless.advanceClock(frameMilliseconds(frames++));
+                      },
+                      [&] {
                         beforeStep(headless);
                         recorder.beginStep();
                         const int running = TGameMode::update();
@@ -158,10 +164,6 @@ HeadlessRecording recordHeadless(uint32_t seed, uint32_t every, const std::funct
                         headless.advanceClock(frameMilliseconds(frames++));
                       }});
   loop.start();
-  recorder.beginStep();
-  TGameMode::init();
-  recorder.endStep();
-  headless.advanceClock(frameMilliseconds(frames++));
   while (loop.running()) loop.runFrame();
 
   recording.lines += endLine(steps);

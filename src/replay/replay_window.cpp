@@ -42,15 +42,17 @@ int recordInWindow(const std::string& path) {
   startGame(seed);
   FixedStepLoop loop({[&] {
                         recorder.beginStep();
+                        TGameMode::init();
+                        recorder.endStep();
+                      },
+                      [&] {
+                        recorder.beginStep();
                         const int running = TGameMode::update();
                         recorder.endStep();
                         return running;
                       },
                       [] { TGameMode::draw(); }});
   loop.start();
-  recorder.beginStep();
-  TGameMode::init();
-  recorder.endStep();
   while (loop.running()) loop.runFrame();
 
   const std::vector<uint8_t> bytes = writer.fileBytes();
@@ -69,14 +71,16 @@ int playInWindow(const std::string& path) {
   ReplayCursor cursor(replay);
   std::vector<ReplayRead> reads;
   startGame(replay.seed);
-  cursor.prologue(reads);
-  player.beginStep(reads);
-  TGameMode::init();
-  player.endStep();
 
   // The loop paces the steps on the window's real clock, which the replay platform passes on
   // between steps; the viewer's own keys and close button reach only the window.
   FixedStepLoop loop({[&] {
+                        cursor.prologue(reads);
+                        player.beginStep(reads);
+                        TGameMode::init();
+                        player.endStep();
+                      },
+                      [&] {
                         if (window.closeRequested() || window.keyHit(Key::ESCAPE) != 0) return 0;
                         if (!cursor.nextStep(reads)) return 0;
                         player.beginStep(reads);

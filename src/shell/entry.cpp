@@ -17,9 +17,8 @@ int runQuorvel() {
   openGameWindow();
   platform().seedRandom(static_cast<uint32_t>(platform().millisecs()));
 
-  FixedStepLoop loop({[] { return TGameMode::update(); }, [] { TGameMode::draw(); }});
+  FixedStepLoop loop({[] { TGameMode::init(); }, [] { return TGameMode::update(); }, [] { TGameMode::draw(); }});
   loop.start();
-  TGameMode::init();
   while (loop.running()) loop.runFrame();
   return 0;
 }

@@ -8,6 +8,7 @@ void FixedStepLoop::start() {
   fLastTick = currentTick();
   fLastStepCount = 1;
   fRunning = 1;
+  fGame.init();
 }
 
 void FixedStepLoop::runFrame() {

@@ -11,13 +11,15 @@ class FixedStepLoop {
   static constexpr int MAX_STEPS_PER_FRAME = 20;
 
   struct Game {
+    std::function<void()> init;   // once, at the start, after the first tick is taken
     std::function<int()> update;  // one logic step; 0 stops the program
     std::function<void()> draw;   // one frame
   };
 
   explicit FixedStepLoop(Game game) : fGame(std::move(game)) {}
 
-  // Takes the current tick as the start; the first frame counts from here.
+  // Takes the current tick as the start, then runs the game's init: the first frame counts from
+  // before init, so a slow start makes it find more than 20 ticks and run one step, not a burst.
   void start();
   // Waits (polling the clock) for at least one tick, runs the steps, draws and presents once.
   void runFrame();

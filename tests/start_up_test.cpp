@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "entities/entity.h"
+#include "platform/audio.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/entry.h"
+#include "shell/game_mode.h"
+#include "support/sound_player_support.h"
+
+namespace {
+
+// The headless platform as the program's start-up meets it: each font takes a while to load, a
+// frame's presentation lasts 17 ms, and the window is closed after the first frame. It counts the
+// steps of each frame by the close request, which every step reads once.
+class StartUpPlatform : public HeadlessPlatform {
+ public:
+  explicit StartUpPlatform(int32_t fontLoadMs) : fFontLoadMs(fontLoadMs) {}
+
+  Font loadFont(const std::string& path, int pixelSize) override {
+    advanceClock(fFontLoadMs);
+    return HeadlessPlatform::loadFont(path, pixelSize);
+  }
+  bool closeRequested() override {
+    ++fStepsThisFrame;
+    return presentedFrames() > 0;
+  }
+  void present() override {
+    HeadlessPlatform::present();
+    fStepsPerFrame.push_back(fStepsThisFrame);
+    fStepsThisFrame = 0;
+    fReadsThisFrame = 0;
+    advanceClock(17);
+  }
+  int32_t millisecs() override {
+    // This clock moves only when the test moves it: a loop waiting here for a tick would wait forever.
+    if (++fReadsThisFrame > 1000) throw std::runtime_error("the loop waits for a tick that never comes");
+    return HeadlessPlatform::millisecs();
+  }
+
+  std::vector<int> fStepsPerFrame;
+
+ private:
+  int32_t fFontLoadMs;
+  int fStepsThisFrame = 0;
+  int fReadsThisFrame = 0;
+};
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  StartUpTest() { resetSoundPlayer(); }
+  ~StartUpTest() override {
+    TGameMode::removeAllGameObjects();
+    resetSoundPlayer();
+    installAudio(nullptr);
+    installPlatform(nullptr);
+  }
+};
+
+TEST_F(StartUpTest, TheFirstFrameCountsTheTimeInitSpendsLoadingAndAfterMoreThan60MsRunsOneStep) {
+  struct Case {
+    int32_t fontLoadMs;  // init loads three fonts
+    int firstFrameSteps;
+  };
+  const Case cases[] = {{1, 1}, {10, 10}, {20, 20}, {21, 1}, {200, 1}};
+  for (const Case& c : cases) {
+    StartUpPlatform platform(c.fontLoadMs);
+    HeadlessAudio audio;
+    installPlatform(&platform);
+    installAudio(&audio);
+    resetSoundPlayer();
+    platform.setClock(3000);
+
+    EXPECT_EQ(runQuorvel(), 0);
+    // The second frame's first step finds the window closed and ends the program.
+    ASSERT_EQ(platform.fStepsPerFrame.size(), 2u) << c.fontLoadMs;
+    EXPECT_EQ(platform.fStepsPerFrame[0], c.firstFrameSteps) << "fonts of " << c.fontLoadMs << " ms";
+    EXPECT_EQ(platform.fStepsPerFrame[1], 1);
+    EXPECT_EQ(platform.windowTitle(), "Quorvel");
+    EXPECT_EQ(TGameMode::gameState, TGameMode::STATE_TITLE);
+  }
+}
+
+}  // namespace
