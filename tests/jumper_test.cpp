@@ -368,20 +368,39 @@ TEST_F(JumperTest, CanopyOfAParatrooperKilledEarlierInTheStepIsNotCut) {
 }
 
 TEST_F(JumperTest, ParatrooperOfAHelicopterShotDownLeavesInTheSameStepWithThreePoints) {
-  auto jumper = carriedJumper(700, 60);
-  run(300);
-  auto heli = jumper->fHeli;
-  // A shot on the helicopter's tail, clear of the paratrooper at the door.
-  auto bullet = stillBullet(heli->fX + 4.0f, heli->fY + 4.0f);
-  ASSERT_EQ(jumper->TEntity::collidesWith(*bullet), 0);
-  step();
-  EXPECT_EQ(heli->fActive, 0);
-  EXPECT_EQ(jumper->fActive, 0);
-  EXPECT_EQ(TScore::getScore(), 6);
-  EXPECT_EQ(playedHurt(), 0);
-  EXPECT_EQ(played(TSoundPlayer::SOUND_JUMPER_FALL), 0);
-  EXPECT_EQ(particlesOf("parachute_particle.png"), 0);
-  for (const auto& entity : TEntity::list()) EXPECT_NE(entity.get(), jumper.get());
+  struct Case {
+    int dir;
+    int jumpX;  // far ahead, so it is still aboard
+    int y;
+  };
+  const Case cases[] = {{1, 700, 60}, {-1, 100, 60}, {1, 780, 4}, {-1, 20, 100}};
+  for (const Case& c : cases) {
+    TEntity::removeAll();
+    fAudio.clearCalls();
+    TScore::setScore(0);
+    auto jumper = carriedJumper(c.jumpX, c.y, c.dir);
+    auto heli = jumper->fHeli;
+    run(300);
+    ASSERT_EQ(jumper->fState, TJumper::STATE_ON_HELI);
+    // A shot into the helicopter's end away from the door, clear of the paratrooper.
+    const bool doorRight = jumper->fX > heli->fX + static_cast<float>(heli->fW / 2);
+    auto bullet = stillBullet(doorRight ? heli->fX + 2.0f : heli->fX + static_cast<float>(heli->fW) - 4.0f, heli->fY + 4.0f);
+    bullet->fW = 2;
+    bullet->fH = 2;
+    ASSERT_EQ(jumper->TEntity::collidesWith(*bullet), 0) << c.dir;
+    ASSERT_EQ(heli->TEntity::collidesWith(*bullet), 1) << c.dir;
+    step();
+    EXPECT_EQ(heli->fActive, 0) << c.dir;
+    EXPECT_EQ(jumper->fActive, 0) << "it reads its helicopter's end in the same step, " << c.dir << " " << c.jumpX;
+    EXPECT_EQ(TScore::getScore(), TScore::SCORE_HELI + TScore::SCORE_PARATROOPER) << c.dir;
+    EXPECT_EQ(playedHurt(), 0);
+    EXPECT_EQ(played(TSoundPlayer::SOUND_JUMPER_FALL), 0);
+    EXPECT_EQ(particlesOf("parachute_particle.png"), 0);
+    for (const auto& entity : TEntity::list()) {
+      EXPECT_NE(entity.get(), jumper.get()) << c.dir;
+      EXPECT_NE(entity.get(), heli.get()) << c.dir;
+    }
+  }
 }
 
 TEST_F(JumperTest, CanBeShotOnItsBodyWhileStillAboard) {

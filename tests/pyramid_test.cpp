@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "entities/base.h"
@@ -9,16 +10,8 @@ namespace {
 
 class PyramidTest : public GroundTest {
  protected:
-  // The gun of a game: the base, the turret on it, and the paratroopers told where it stands.
-  void buildGun() {
-    fBase = TBase::Create();
-    TGameMode::player = TPlayer::Create(static_cast<float>(fBase->getY()));
-    TJumper::setBasePosition(fBase->getLeftX(), fBase->getRightX(), fBase->getY());
-  }
   int left() const { return TJumper::baseLeftX; }
   int right() const { return TJumper::baseRightX; }
-
-  std::shared_ptr<TBase> fBase;
 };
 
 TEST_F(PyramidTest, FourLandingsOnOneSideBuildThePyramidStepByStepAndDestroyTheGun) {
@@ -242,7 +235,7 @@ TEST_F(PyramidTest, ParatrooperComingDownOnTheBaseDestroysTheGun) {
   buildGun();
   auto jumper = parachutingJumper(static_cast<float>(left() + 5), 400);
   // Reported on the step in which its feet reach the top of the base.
-  const float top = static_cast<float>(fBase->getY());
+  const float top = static_cast<float>(TGameMode::base->getY());
   float feetBefore = jumper->fY + 20.0f;
   float feetEarlier = feetBefore;
   for (int n = 0; n < 2000 && TJumper::getJumperLandedOnBase() == 0; ++n) {
@@ -311,26 +304,84 @@ TEST_F(PyramidTest, FirstLandedJumperIsTheEarliestWaitingOneOfTheSide) {
   EXPECT_EQ(dead->fittingDogTarget(), 0);
 }
 
-TEST_F(PyramidTest, ResetsClearTheBookkeepingOfBothSides) {
-  TJumper::setJumperLandedOnBase(1);
-  TJumper::landedCount = {3, 5};
+TEST_F(PyramidTest, ACompletePyramidOnEitherSideCounts) {
   TJumper::pyramidSize = {4, 2};
-  TJumper::movingToPyramid = {1, 1};
   EXPECT_EQ(TJumper::pyramidComplete(), 1);
   TJumper::pyramidSize = {2, 4};
   EXPECT_EQ(TJumper::pyramidComplete(), 1);
-  TJumper::setJumperLandedOnBase(0);
-  TJumper::resetPyramidSize();
-  TJumper::resetMovingToPyramid();
-  TJumper::resetLanded();
-  EXPECT_EQ(TJumper::getJumperLandedOnBase(), 0);
+  TJumper::pyramidSize = {3, 3};
   EXPECT_EQ(TJumper::pyramidComplete(), 0);
-  EXPECT_EQ(TJumper::landedCount, (std::array<int, 2>{0, 0}));
-  EXPECT_EQ(TJumper::movingToPyramid, (std::array<int, 2>{0, 0}));
-  TJumper::setBasePosition(11, 22, 33);
-  EXPECT_EQ(TJumper::baseLeftX, 11);
-  EXPECT_EQ(TJumper::baseRightX, 22);
-  EXPECT_EQ(TJumper::baseTopY, 33);
+}
+
+TEST_F(PyramidTest, AGamesStartClearsWhatThePreviousGameLeftOfTheBookkeeping) {
+  struct Case {
+    const char* leftover;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"a paratrooper on the base", [] { TJumper::setJumperLandedOnBase(1); }},
+      {"landed paratroopers", [] { TJumper::landedCount = {3, 5}; }},
+      {"a complete pyramid on the left", [] { TJumper::pyramidSize = {4, 2}; }},
+      {"a complete pyramid on the right", [] { TJumper::pyramidSize = {2, 4}; }},
+      {"walkers on both sides", [] { TJumper::movingToPyramid = {1, 1}; }},
+      {"the previous base", [] { TJumper::setBasePosition(11, 22, 33); }},
+  };
+  for (const Case& c : cases) {
+    TGameMode::switchToState(TGameMode::STATE_GAME_OVER);
+    c.leave();
+    TGameMode::switchToState(TGameMode::STATE_ACTION);
+    EXPECT_EQ(TJumper::getJumperLandedOnBase(), 0) << c.leftover;
+    EXPECT_EQ(TJumper::landedCount, (std::array<int, 2>{0, 0})) << c.leftover;
+    EXPECT_EQ(TJumper::pyramidSize, (std::array<int, 2>{0, 0})) << c.leftover;
+    EXPECT_EQ(TJumper::movingToPyramid, (std::array<int, 2>{0, 0})) << c.leftover;
+    // The paratroopers are told where the new game's base stands.
+    EXPECT_EQ(TJumper::baseLeftX, TGameMode::base->getLeftX()) << c.leftover;
+    EXPECT_EQ(TJumper::baseRightX, TGameMode::base->getRightX()) << c.leftover;
+    EXPECT_EQ(TJumper::baseTopY, TGameMode::base->getY()) << c.leftover;
+  }
+}
+
+TEST_F(PyramidTest, OnlyAnOpenParachuteBringsAParatrooperDownOnTheBase) {
+  enum Descent { ON_PARACHUTE, FREE_FALL, PARACHUTE_SHOT };
+  struct Case {
+    Descent descent;
+    int xFromLeft;  // the paratrooper's left edge from the base's left edge
+    int destroys;
+  };
+  buildGun();
+  const int width = right() - left();
+  // Just over the left edge, over the middle, just inside the right edge.
+  const Case cases[] = {
+      {ON_PARACHUTE, -9, 1},     {ON_PARACHUTE, width / 2 - 5, 1},   {ON_PARACHUTE, width - 1, 1},
+      {FREE_FALL, -9, 0},        {FREE_FALL, width / 2 - 5, 0},      {FREE_FALL, width - 1, 0},
+      {PARACHUTE_SHOT, -9, 0},   {PARACHUTE_SHOT, width / 2 - 5, 0}, {PARACHUTE_SHOT, width - 1, 0},
+  };
+  for (const Case& c : cases) {
+    freshWorld();
+    buildGun();
+    const float top = static_cast<float>(TGameMode::base->getY());
+    auto jumper = parachutingJumper(static_cast<float>(left() + c.xFromLeft), top - 60.0f);
+    if (c.descent == FREE_FALL) {
+      // Still falling freely as it passes the base: its parachute would open below the ground.
+      jumper->switchToState(TJumper::STATE_LEAVING_HELI);
+      jumper->fOpenY = TConstants::SCREEN_HEIGHT * 2;
+    } else if (c.descent == PARACHUTE_SHOT) {
+      auto bullet = stillBullet(jumper->fX + 3.0f, jumper->fY + 6.0f - static_cast<float>(fPlatform.imageHeight(TJumper::parachuteImage) / 2));
+      ASSERT_EQ(jumper->TEntity::collidesWith(*bullet), 0);
+      step();
+      ASSERT_EQ(jumper->fState, TJumper::STATE_FALLING);
+      bullet->fActive = 0;
+    }
+    // Down past the top of the base: landed, crashed, or still falling below the ground line.
+    ASSERT_GT(runUntil([&] { return jumper->fActive == 0 || jumper->fState == TJumper::STATE_LANDED ||
+                                    jumper->fY > static_cast<float>(TConstants::GROUND_Y); },
+                       3000),
+              0);
+    const char* what = c.descent == ON_PARACHUTE ? "open parachute" : c.descent == FREE_FALL ? "free fall" : "shot parachute";
+    EXPECT_EQ(TJumper::getJumperLandedOnBase(), c.destroys) << what << " at " << c.xFromLeft;
+    EXPECT_EQ(TGameMode::player->fState, c.destroys != 0 ? TPlayer::STATE_EXPLODING : TPlayer::STATE_PLAYING)
+        << what << " at " << c.xFromLeft;
+  }
 }
 
 }  // namespace

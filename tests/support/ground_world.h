@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aircraft/heli.h"
+#include "entities/base.h"
 #include "entities/bullet.h"
 #include "entities/constants.h"
 #include "entities/particle.h"
@@ -12,6 +13,7 @@
 #include "entities/score.h"
 #include "ground/dog.h"
 #include "ground/jumper.h"
+#include "platform/clock.h"
 #include "shell/game_mode.h"
 #include "shell/graphics_loader.h"
 #include "sound/sound_player.h"
@@ -19,8 +21,9 @@
 #include "support/sound_player_support.h"
 
 // A headless world with every picture and sound loaded, the paratroopers' bookkeeping reset for a
-// base between baseLeftX and baseRightX, and the logic step in the game's own order, without the
-// game mode's states, spawner and wave clock.
+// base between baseLeftX and baseRightX, and the game mode in the middle of a game whose world the
+// test builds: no turret and no dogs until the test makes them, and no aircraft or wave change to
+// come. step() is the game's own logic step, TGameMode::update.
 class GroundTest : public HeadlessTest {
  protected:
   static constexpr int BASE_LEFT_X = 370;
@@ -33,36 +36,35 @@ class GroundTest : public HeadlessTest {
     provideSyntheticSounds(fAudio);
     TSoundPlayer::init();
     TScore::init();
-    TGameMode::player = nullptr;
+    freshWorld();
+    fPlatform.setClock(1000);
+  }
+  ~GroundTest() override {
+    TGameMode::removeAllGameObjects();
+    TGameMode::gameState = TGameMode::STATE_TITLE;
+    resetSoundPlayer();
+  }
+
+  // An empty world in the middle of a game: no turret, no dogs, and the paratroopers' bookkeeping
+  // clear for a base between BASE_LEFT_X and BASE_RIGHT_X.
+  void freshWorld() {
+    TGameMode::removeAllGameObjects();
+    TGameMode::gameState = TGameMode::STATE_ACTION;
+    TGameMode::wavePart = 1;
     TJumper::setJumperLandedOnBase(0);
     TJumper::setBasePosition(BASE_LEFT_X, BASE_RIGHT_X, BASE_TOP_Y);
     TJumper::resetPyramidSize();
     TJumper::resetMovingToPyramid();
     TJumper::resetLanded();
-    fPlatform.setClock(1000);
-  }
-  ~GroundTest() override {
-    fLeftDog = nullptr;
-    fRightDog = nullptr;
-    TGameMode::player = nullptr;
-    resetSoundPlayer();
   }
 
-  // One logic step: the collision passes, the entities, the turret's destruction and the dogs.
+  // One logic step of the game. The spawner and the wave clock run as in any step, but they are
+  // held where no aircraft comes and the helicopters' part does not end.
   void step() {
     fPlatform.advanceClock(3);
-    TBullet::checkAircraftCollisions();
-    TGameMode::checkBulletJumperCollisions();
-    TGameMode::checkBulletBombCollisions();
-    TGameMode::checkBombPlayerCollisions();
-    TEntity::updateAll();
-    TEntity::removeInactive();
-    if (TGameMode::player) {
-      if (TJumper::getJumperLandedOnBase() != 0) TGameMode::player->getHit();
-      if (TJumper::pyramidComplete() != 0) TGameMode::player->getHit();
-    }
-    if (fLeftDog && fLeftDog->attacking() == 0) fLeftDog->attackJumper(TJumper::getFirstLandedJumper(0));
-    if (fRightDog && fRightDog->attacking() == 0) fRightDog->attackJumper(TJumper::getFirstLandedJumper(1));
+    TGameMode::aircraftCountdown = TGameMode::FIRST_HELI_PAUSE;
+    TGameMode::wavePartEndTime = clockAdd(fPlatform.millisecs(), TGameMode::WAVE_PART_ONE_LENGTH);
+    TGameMode::update();
   }
   void run(int n) {
     for (int i = 0; i < n; ++i) step();
@@ -74,6 +76,13 @@ class GroundTest : public HeadlessTest {
       if (done()) return i;
     }
     return -1;
+  }
+
+  // The gun of a game: the base, the turret on it, and the paratroopers told where the base stands.
+  void buildGun() {
+    TGameMode::base = TBase::Create();
+    TGameMode::player = TPlayer::Create(static_cast<float>(TGameMode::base->getY()));
+    TJumper::setBasePosition(TGameMode::base->getLeftX(), TGameMode::base->getRightX(), TGameMode::base->getY());
   }
 
   // A helicopter flying right from the left edge at height y, carrying a paratrooper that will
@@ -142,6 +151,7 @@ class GroundTest : public HeadlessTest {
     return path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0;
   }
 
-  std::shared_ptr<TDog> fLeftDog;
-  std::shared_ptr<TDog> fRightDog;
+  // The game mode's dogs: a dog the test puts here is offered paratroopers by the step.
+  std::shared_ptr<TDog>& fLeftDog = TGameMode::leftDog;
+  std::shared_ptr<TDog>& fRightDog = TGameMode::rightDog;
 };
