@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "aircraft/bomb.h"
 #include "aircraft/heli.h"
 #include "aircraft/jet.h"
+#include "entities/player.h"
 #include "ground/jumper.h"
 #include "platform/keys.h"
 #include "shell/game_mode.h"
@@ -93,10 +96,14 @@ TEST_F(GameModeTest, AFireKeyHeldOnTheTitleStartsWaveOne) {
 TEST_F(GameModeTest, EscapeAndFireTogetherOnTheTitleStartAGame) {
   fPlatform.pressKey(Key::ESCAPE);
   fPlatform.pressKey(Key::Z);
-  EXPECT_EQ(run(1), 1);
-  EXPECT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION);
-  EXPECT_EQ(run(5), 5) << "the switch dropped the Escape press";
-  EXPECT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION);
+  EXPECT_EQ(step(), 1) << "the fire key is tested first, so the program goes on";
+  ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION);
+  const std::shared_ptr<TPlayer> gun = TGameMode::player;
+  // With Z let go, an Escape press that outlived the switch would abandon the game at once.
+  fPlatform.releaseKey(Key::Z);
+  run(5);
+  EXPECT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION) << "the switch dropped the Escape press";
+  EXPECT_EQ(TGameMode::player, gun) << "still the game that started";
 }
 
 TEST_F(GameModeTest, EscapeOnTheTitleStopsTheProgramAndShowsThePointer) {
@@ -168,6 +175,37 @@ TEST_F(GameModeTest, EscapeInAGameReturnsToTheTitleAndKeepsTheBestScore) {
   EXPECT_EQ(TScore::getHiScore(), 40);
   EXPECT_EQ(TScore::getScore(), 90) << "the title shows the abandoned game's score";
   EXPECT_EQ(TGameMode::wave, 1);
+}
+
+TEST_F(GameModeTest, ASecondGameStartsCleanOfWhatEndedTheFirst) {
+  struct Case {
+    const char* cause;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"a paratrooper on the base", [] { TJumper::setJumperLandedOnBase(1); }},
+      {"a complete pyramid on the left", [] { TJumper::pyramidSize = {4, 0}; }},
+      {"a complete pyramid on the right", [] { TJumper::pyramidSize = {0, 4}; }},
+  };
+  for (const Case& c : cases) {
+    // The first game is lost to it: the gun explodes and the game-over screen comes.
+    startGame();
+    c.leave();
+    safeStep();
+    ASSERT_EQ(TGameMode::player->fState, TPlayer::STATE_EXPLODING) << c.cause;
+    ASSERT_GT(runUntil([] { return TGameMode::gameState == TGameMode::STATE_GAME_OVER; }, 1000), 0) << c.cause;
+    run(TGameMode::GAME_OVER_PAUSE);
+    tap(Key::ESCAPE);
+    run(1);
+    ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_TITLE) << c.cause;
+
+    // The next game's gun plays on: nothing of the first game's ending reaches it.
+    startGame();
+    for (int i = 0; i < 10; ++i) safeStep();
+    EXPECT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION) << c.cause;
+    EXPECT_EQ(TGameMode::player->fState, TPlayer::STATE_PLAYING) << c.cause;
+    TGameMode::switchToState(TGameMode::STATE_TITLE);
+  }
 }
 
 TEST_F(GameModeTest, GameOverSettlesTheBestScoreOnlyUpward) {
