@@ -1,13 +1,18 @@
 #include "shell/fixed_step_loop.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 
-#include "support/headless_fixture.h"
+#include "support/guarded_clock_platform.h"
 
 namespace {
 
-class FixedStepLoopTest : public HeadlessTest {
+class FixedStepLoopTest : public ::testing::Test {
  protected:
+  FixedStepLoopTest() { installPlatform(&fPlatform); }
+  ~FixedStepLoopTest() override { installPlatform(nullptr); }
+
   FixedStepLoop makeLoop() {
     return FixedStepLoop({[this] { fPlatform.advanceClock(fInitMs); },
                           [this] {
@@ -24,6 +29,7 @@ class FixedStepLoopTest : public HeadlessTest {
     return fUpdates - before;
   }
 
+  GuardedClockPlatform fPlatform;
   int32_t fInitMs = 0;  // how long the game's init takes
   int fUpdates = 0;
   int fDraws = 0;

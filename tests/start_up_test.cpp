@@ -1,44 +1,37 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include "entities/entity.h"
 #include "platform/audio.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_platform.h"
 #include "shell/entry.h"
 #include "shell/game_mode.h"
+#include "support/guarded_clock_platform.h"
 #include "support/sound_player_support.h"
 
 namespace {
 
-// The headless platform as the program's start-up meets it: each font takes a while to load, a
-// frame's presentation lasts 17 ms, and the window is closed after the first frame. It counts the
-// steps of each frame by the close request, which every step reads once.
-class StartUpPlatform : public HeadlessPlatform {
+// The platform as the program's start-up meets it: each font takes a while to load, a frame's
+// presentation lasts 17 ms, and the window is closed after the first frame. It counts the steps of
+// each frame by the close request, which every step reads once.
+class StartUpPlatform : public GuardedClockPlatform {
  public:
   explicit StartUpPlatform(int32_t fontLoadMs) : fFontLoadMs(fontLoadMs) {}
 
   Font loadFont(const std::string& path, int pixelSize) override {
     advanceClock(fFontLoadMs);
-    return HeadlessPlatform::loadFont(path, pixelSize);
+    return GuardedClockPlatform::loadFont(path, pixelSize);
   }
   bool closeRequested() override {
     ++fStepsThisFrame;
     return presentedFrames() > 0;
   }
   void present() override {
-    HeadlessPlatform::present();
+    GuardedClockPlatform::present();
     fStepsPerFrame.push_back(fStepsThisFrame);
     fStepsThisFrame = 0;
-    fReadsThisFrame = 0;
     advanceClock(17);
-  }
-  int32_t millisecs() override {
-    // This clock moves only when the test moves it: a loop waiting here for a tick would wait forever.
-    if (++fReadsThisFrame > 1000) throw std::runtime_error("the loop waits for a tick that never comes");
-    return HeadlessPlatform::millisecs();
   }
 
   std::vector<int> fStepsPerFrame;
@@ -46,7 +39,6 @@ class StartUpPlatform : public HeadlessPlatform {
  private:
   int32_t fFontLoadMs;
   int fStepsThisFrame = 0;
-  int fReadsThisFrame = 0;
 };
 
 class StartUpTest : public ::testing::Test {
