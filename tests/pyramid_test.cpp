@@ -348,8 +348,8 @@ TEST_F(PyramidTest, OnlyAnOpenParachuteBringsAParatrooperDownOnTheBase) {
     int xFromLeft;  // the paratrooper's left edge from the base's left edge
     int destroys;
   };
-  buildGun();
-  const int width = right() - left();
+  const int width = fPlatform.imageWidth(TBase::gfxBase);
+  const int halfCanopy = fPlatform.imageHeight(TJumper::parachuteImage) / 2;
   // Just over the left edge, over the middle, just inside the right edge.
   const Case cases[] = {
       {ON_PARACHUTE, -9, 1},     {ON_PARACHUTE, width / 2 - 5, 1},   {ON_PARACHUTE, width - 1, 1},
@@ -366,7 +366,8 @@ TEST_F(PyramidTest, OnlyAnOpenParachuteBringsAParatrooperDownOnTheBase) {
       jumper->switchToState(TJumper::STATE_LEAVING_HELI);
       jumper->fOpenY = TConstants::SCREEN_HEIGHT * 2;
     } else if (c.descent == PARACHUTE_SHOT) {
-      auto bullet = stillBullet(jumper->fX + 3.0f, jumper->fY + 6.0f - static_cast<float>(fPlatform.imageHeight(TJumper::parachuteImage) / 2));
+      // A shot into the canopy, clear of the body.
+      auto bullet = stillBullet(jumper->fX + 3.0f, jumper->fY + 6.0f - static_cast<float>(halfCanopy));
       ASSERT_EQ(jumper->TEntity::collidesWith(*bullet), 0);
       step();
       ASSERT_EQ(jumper->fState, TJumper::STATE_FALLING);
@@ -377,7 +378,9 @@ TEST_F(PyramidTest, OnlyAnOpenParachuteBringsAParatrooperDownOnTheBase) {
                                     jumper->fY > static_cast<float>(TConstants::GROUND_Y); },
                        3000),
               0);
-    const char* what = c.descent == ON_PARACHUTE ? "open parachute" : c.descent == FREE_FALL ? "free fall" : "shot parachute";
+    const char* what = c.descent == ON_PARACHUTE ? "open parachute"
+                       : c.descent == FREE_FALL  ? "free fall"
+                                                 : "parachute shot";
     EXPECT_EQ(TJumper::getJumperLandedOnBase(), c.destroys) << what << " at " << c.xFromLeft;
     EXPECT_EQ(TGameMode::player->fState, c.destroys != 0 ? TPlayer::STATE_EXPLODING : TPlayer::STATE_PLAYING)
         << what << " at " << c.xFromLeft;

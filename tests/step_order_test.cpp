@@ -94,6 +94,7 @@ TEST_F(StepOrderTest, DogIsOfferedAParatrooperOnlyWhileItIsNotAttacking) {
   const Case cases[] = {{0, 20, 250.0f, 300.0f}, {1, 780, 550.0f, 500.0f}};
   for (const Case& c : cases) {
     freshWorld();
+    fAudio.clearCalls();
     auto later = parachutingJumper(c.laterX, 520.0f);
     auto target = landedJumper(c.targetX);
     auto& dog = c.side == 0 ? fLeftDog : fRightDog;
@@ -118,7 +119,6 @@ TEST_F(StepOrderTest, DogIsOfferedAParatrooperOnlyWhileItIsNotAttacking) {
     EXPECT_EQ(dog->fState, TDog::STATE_ATTACKING) << c.side;
     EXPECT_EQ(dog->fTargetJumper, later) << c.side;
     EXPECT_EQ(played(TSoundPlayer::SOUND_DOG_ATTACK), 2) << c.side;
-    fAudio.clearCalls();
   }
 }
 
