@@ -100,7 +100,7 @@ TEST_F(JetBombTest, JetPitchesAlongItsPathAndStaysUprightFlyingLeft) {
   };
   for (const Case c : {Case{1, 0.2f}, Case{1, -0.1f}, Case{-1, 0.2f}, Case{-1, -0.1f}}) {
     TEntity::removeAll();
-    auto jet = makeJet(300, 100, c.dir, 700);
+    auto jet = makeJet(300, 100, c.dir, c.dir == 1 ? 332 : 700);
     jet->fDY = c.dy;
     fPlatform.clearDraws();
     jet->draw();
@@ -171,7 +171,7 @@ TEST_F(JetBombTest, ShrapnelOfAJetShotInThePassHitsAHelicopterInTheSamePass) {
 }
 
 TEST_F(JetBombTest, JetWhoseCentreReachesTheGroundExplodes) {
-  auto jet = makeJet(300, 564 - 17 - 1, 1, 700, 90, 0.3f, 0.2f);
+  auto jet = makeJet(300, 564 - 17 - 1, 1, 332, 90, 0.3f, 0.2f);
   jet->fDroppedBomb = 1;
   steps(1);
   EXPECT_EQ(jet->fActive, 1);

@@ -1,6 +1,9 @@
 #include <map>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/keyboard_state.h"
 #include "platform/random.h"
 #include "gtest/gtest.h"
@@ -60,6 +63,72 @@ TEST(RandomTest, SwappedIntBoundsArePutInOrder) {
   for (int i = 0; i < 100; ++i) {
     const int value = random.uniformInt(1, 0);
     EXPECT_TRUE(value == 0 || value == 1);
+  }
+}
+
+TEST(HeadlessRandomTest, RecordsTheRangeKindAndValueOfEveryDrawScriptedOrNot) {
+  HeadlessPlatform platform;
+  platform.seedRandom(3);
+  platform.scriptInts({8});
+  platform.scriptFloats({0.25f});
+  EXPECT_EQ(platform.randInt(6, 9), 8);
+  EXPECT_EQ(platform.randFloat(0.2f, 1.0f), 0.25f);
+  const int drawn = platform.randInt(300, 360);
+  const float drawnFloat = platform.randFloat(0.05f, 0.15f);
+  const std::vector<RandomDraw> expected = {{RandomDraw::INT, 6, 9, 8},
+                                            {RandomDraw::FLOAT, 0.2f, 1.0f, 0.25f},
+                                            {RandomDraw::INT, 300, 360, static_cast<double>(drawn)},
+                                            {RandomDraw::FLOAT, 0.05f, 0.15f, drawnFloat}};
+  EXPECT_EQ(platform.randomDraws(), expected);
+  platform.clearRandomDraws();
+  EXPECT_TRUE(platform.randomDraws().empty());
+}
+
+TEST(HeadlessRandomTest, ScriptedValueTheGeneratorCouldNeverGiveIsRefused) {
+  struct Case {
+    int value, low, high;
+    bool possible;
+  };
+  const Case ints[] = {
+      {6, 6, 12, true}, {12, 6, 12, true}, {5, 6, 12, false}, {13, 6, 12, false},
+      {364, 372, 364, true},  // swapped bounds are put in order
+      {373, 372, 364, false},
+  };
+  for (const Case& c : ints) {
+    HeadlessPlatform platform;
+    platform.scriptInts({c.value});
+    if (c.possible) {
+      EXPECT_EQ(platform.randInt(c.low, c.high), c.value);
+    } else {
+      EXPECT_THROW(platform.randInt(c.low, c.high), std::logic_error) << c.value;
+    }
+  }
+  struct FloatCase {
+    float value, low, high;
+    bool possible;
+  };
+  const FloatCase floats[] = {
+      {0.2f, 0.2f, 1.0f, true}, {0.9999f, 0.2f, 1.0f, true}, {1.0f, 0.2f, 1.0f, false}, {0.1999f, 0.2f, 1.0f, false},
+  };
+  for (const FloatCase& c : floats) {
+    HeadlessPlatform platform;
+    platform.scriptFloats({c.value});
+    if (c.possible) {
+      EXPECT_EQ(platform.randFloat(c.low, c.high), c.value);
+    } else {
+      EXPECT_THROW(platform.randFloat(c.low, c.high), std::logic_error) << c.value;
+    }
+  }
+}
+
+TEST(HeadlessRandomTest, TheRefusalNamesTheDrawAndTheRange) {
+  HeadlessPlatform platform;
+  platform.scriptInts({13});
+  try {
+    platform.randInt(6, 12);
+    ADD_FAILURE() << "no refusal";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "scripted random value outside the asked range, int in [6, 12]: 13");
   }
 }
 

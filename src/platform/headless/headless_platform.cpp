@@ -1,6 +1,9 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
 
 #include "platform/clock.h"
 
@@ -27,17 +30,46 @@ void HeadlessPlatform::scriptFloats(std::vector<float> values) {
   fFloatScript.insert(fFloatScript.end(), values.begin(), values.end());
 }
 
+std::ostream& operator<<(std::ostream& out, const RandomDraw& draw) {
+  if (draw.kind == RandomDraw::INT) return out << "int in [" << draw.low << ", " << draw.high << "]: " << draw.value;
+  return out << "float in [" << draw.low << ", " << draw.high << "): " << draw.value;
+}
+
+namespace {
+
+template <class T>
+T takeFront(std::deque<T>& script) {
+  const T value = script.front();
+  script.pop_front();
+  return value;
+}
+
+[[noreturn]] void refuseImpossibleScript(const RandomDraw& draw) {
+  std::ostringstream message;
+  message << "scripted random value outside the asked range, " << draw;
+  throw std::logic_error(message.str());
+}
+
+}  // namespace
+
 float HeadlessPlatform::randFloat(float low, float high) {
-  if (fFloatScript.empty()) return fRandom.uniformFloat(low, high);
-  const float value = fFloatScript.front();
-  fFloatScript.pop_front();
+  const bool scripted = !fFloatScript.empty();
+  const float value = scripted ? takeFront(fFloatScript) : fRandom.uniformFloat(low, high);
+  fRandomDraws.push_back({RandomDraw::FLOAT, low, high, value});
+  // A float range excludes its upper end.
+  if (scripted && !(value >= low && value < high)) refuseImpossibleScript(fRandomDraws.back());
   return value;
 }
 
 int HeadlessPlatform::randInt(int low, int high) {
-  if (fIntScript.empty()) return fRandom.uniformInt(low, high);
-  const int value = fIntScript.front();
-  fIntScript.pop_front();
+  const bool scripted = !fIntScript.empty();
+  const int value = scripted ? takeFront(fIntScript) : fRandom.uniformInt(low, high);
+  fRandomDraws.push_back(
+      {RandomDraw::INT, static_cast<double>(low), static_cast<double>(high), static_cast<double>(value)});
+  // An int range includes both ends, whichever way round the caller gave them.
+  if (scripted && (value < std::min(low, high) || value > std::max(low, high))) {
+    refuseImpossibleScript(fRandomDraws.back());
+  }
   return value;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ struct DrawCall {
   float scaleY = 1.0f;
 };
 
+// One random number the game asked for: the kind of draw, the range as the caller passed it (an
+// int range may come swapped) and the value it was given. Doubles hold every int and float exactly.
+struct RandomDraw {
+  enum Kind { INT, FLOAT };
+  Kind kind = INT;
+  double low = 0.0;
+  double high = 0.0;
+  double value = 0.0;
+
+  bool operator==(const RandomDraw&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const RandomDraw& draw);
+
 // The platform without a window, for tests and tools: pictures and fonts really load (so sizes
 // are real), the clock, keys and random numbers are scripted, and every drawing call is recorded.
 class HeadlessPlatform : public Platform {
@@ -45,9 +59,14 @@ class HeadlessPlatform : public Platform {
   void releaseKey(int key) { fKeys.release(key); }
   void requestClose() { fCloseRequested = true; }
 
-  // Values that randInt / randFloat return before the seeded generator is asked again.
+  // Values that randInt / randFloat return before the seeded generator is asked again. A scripted
+  // value outside the range the game asks for is one the real generator could never give, so the
+  // draw throws std::logic_error naming it rather than let the test go on in an impossible world.
   void scriptInts(std::vector<int> values);
   void scriptFloats(std::vector<float> values);
+  // Every random number drawn since the last clearRandomDraws(), scripted or not, in order.
+  const std::vector<RandomDraw>& randomDraws() const { return fRandomDraws; }
+  void clearRandomDraws() { fRandomDraws.clear(); }
 
   // Full-screen depths the pretend display offers (default: all three).
   void setFullScreenDepths(std::vector<int> depths) { fFullScreenDepths = std::move(depths); }
@@ -137,4 +156,5 @@ class HeadlessPlatform : public Platform {
   Random fRandom;
   std::deque<int> fIntScript;
   std::deque<float> fFloatScript;
+  std::vector<RandomDraw> fRandomDraws;
 };
