@@ -114,12 +114,17 @@ TEST_F(DogTest, SleepingZRisesFromTheUpperMiddleOfTheRestingDog) {
   fLeftDog->switchToState(TDog::STATE_RESTING);
   for (int i = 0; i < 299; ++i) fLeftDog->update();
   EXPECT_EQ(sleepingZs(), 0);
+  fPlatform.clearRandomDraws();
+  fPlatform.scriptInts({360});
   fLeftDog->update();
   ASSERT_EQ(sleepingZs(), 1);
-  const TEntity& z = *TEntity::list().back();
+  const auto& z = dynamic_cast<const TParticle&>(*TEntity::list().back());
   EXPECT_EQ(z.fX, 100.0f + static_cast<float>(fLeftDog->fW / 2));
   EXPECT_EQ(z.fY, 550.0f + static_cast<float>(fLeftDog->fH / 3));
   EXPECT_LT(z.fDY, 0.0f);
+  // Its sway starts at a whole-degree phase from 300 to 360.
+  EXPECT_EQ(fPlatform.randomDraws(), (std::vector<RandomDraw>{{RandomDraw::INT, 300, 360, 360}}));
+  EXPECT_EQ(z.fWaveCount, 360.0f);
   EXPECT_EQ(fLeftDog->fRestZCount, TDog::REST_Z_COUNT);
 }
 
