@@ -51,6 +51,60 @@ TEST_F(JetBombTest, JetEntersAtEitherEdgeWithItsSoundAndADropPointInItsHalf) {
   }
 }
 
+TEST_F(JetBombTest, JetLeavesOnlyPastTheFarEdge) {
+  struct Case {
+    int x, dir;
+  };
+  for (const Case c : {Case{-68, 1}, Case{800, -1}}) {
+    TEntity::removeAll();
+    auto jet = makeJet(c.x, 100, c.dir, c.dir == 1 ? 332 : 468, 0, 0.1f, 0.1f);
+    jet->fDroppedBomb = 1;
+    int stepCount = 0;
+    float lastX = jet->fX;
+    while (jet->fActive != 0 && stepCount < 3000) {
+      lastX = jet->fX;
+      steps(1);
+      ++stepCount;
+    }
+    // About (800 + 68) / 0.6 steps; it leaves on the first step that ends beyond the far edge.
+    EXPECT_NEAR(stepCount, 868 / 0.6, 2) << c.dir;
+    if (c.dir == 1) {
+      EXPECT_LE(lastX, 800.0f);
+      EXPECT_GT(jet->fX, 800.0f);
+    } else {
+      EXPECT_GE(lastX, -68.0f);
+      EXPECT_LT(jet->fX, -68.0f);
+    }
+    EXPECT_TRUE(TEntity::list().empty());
+  }
+  // Wholly beyond the edge it flies in from, a jet is still on its way in.
+  for (const Case c : {Case{-200, 1}, Case{900, -1}}) {
+    TEntity::removeAll();
+    auto jet = makeJet(c.x, 100, c.dir, c.dir == 1 ? 332 : 468);
+    jet->fDroppedBomb = 1;
+    steps(1);
+    EXPECT_EQ(jet->fActive, 1) << c.x;
+  }
+}
+
+TEST_F(JetBombTest, BobbingPhaseWrapsAt360AndGivesTheVerticalSpeed) {
+  auto jet = makeJet(300, 100, 1, 332, 359, 0.45f, 0.2f);
+  jet->fDroppedBomb = 1;
+  float phase = 359.0f;
+  int wraps = 0;
+  for (int i = 0; i < 1000; ++i) {
+    jet->think();
+    phase += 0.45f;
+    if (phase >= 360.0f) {
+      phase -= 360.0f;
+      ++wraps;
+    }
+    ASSERT_EQ(jet->fBounce, phase) << i;
+    ASSERT_NEAR(jet->fDY, std::sin(phase * M_PI / 180) * 0.2f, 1e-6) << i;
+  }
+  EXPECT_EQ(wraps, 2);
+}
+
 TEST_F(JetBombTest, BombLeavesOnceInTheFirstThinkPastTheDropPoint) {
   struct Case {
     int x, dir, dropX;
