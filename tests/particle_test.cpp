@@ -40,6 +40,50 @@ TEST_F(ParticleTest, EachKindLivesItsCountedNumberOfUpdates) {
   }
 }
 
+TEST_F(ParticleTest, EachKindStartsWithItsSpeedTurningGrowthAndSway) {
+  struct Case {
+    int kind;
+    float speed;
+    int duration;
+    int rotate;
+    float scale, dScale;
+    int sway;
+  };
+  const Case cases[] = {
+      {TParticle::TYPE_MUZZLE_FLASH, 0.0f, 14, 1, 1.0f, 0.0f, 0},
+      {TParticle::TYPE_HELI_EXPLOSION, 0.0f, 14, 0, 0.1f, 0.04f, 0},
+      {TParticle::TYPE_BULLET_EXPLOSION, 1.0f, 14, 0, 1.0f, 0.0f, 0},
+      {TParticle::TYPE_BOMB_AIR_EXPLOSION, 0.0f, 14, 0, 0.1f, 0.06f, 0},
+      {TParticle::TYPE_DOG_ATTACK_EXPLOSION, 0.4f, 25, 1, 0.1f, 0.01f, 0},
+      {TParticle::TYPE_SLEEPING_Z, 0.04f, 600, 0, 0.1f, 0.01f, 1},
+      {TParticle::TYPE_HELI_PARTICLE, 1.0f, 60, 0, 1.0f, 0.0f, 0},
+      {TParticle::TYPE_JET_PARTICLE, 1.0f, 80, 0, 1.0f, 0.0f, 0},
+      {TParticle::TYPE_PARACHUTE_PARTICLE, 1.0f, 30, 1, 1.0f, 0.0f, 0},
+      {TParticle::TYPE_PLAYER_PARTICLE, 1.0f, 80, 0, 1.0f, 0.0f, 0},
+  };
+  const float angle = 30.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto particle = TParticle::Create(c.kind, 400, 300, angle);
+    EXPECT_EQ(particle->fSpeed, c.speed);
+    EXPECT_EQ(particle->fDuration, c.duration);
+    EXPECT_EQ(particle->fRotate, c.rotate);
+    EXPECT_EQ(particle->fScale, c.scale);
+    EXPECT_EQ(particle->fDScale, c.dScale);
+    EXPECT_EQ(particle->fXWave, c.sway);
+    EXPECT_EQ(particle->fWaveDX, c.sway == 1 ? 0.1f : 0.0f);
+    // The velocity is fixed at creation: the kind's speed along the angle.
+    EXPECT_NEAR(particle->fDX, std::cos(angle * M_PI / 180) * c.speed, 1e-6);
+    EXPECT_NEAR(particle->fDY, std::sin(angle * M_PI / 180) * c.speed, 1e-6);
+    // Turning kinds are drawn turned by their angle, the others upright.
+    fPlatform.clearDraws();
+    particle->draw();
+    ASSERT_EQ(fPlatform.draws().size(), 1u);
+    EXPECT_EQ(fPlatform.draws()[0].rotation, c.rotate == 1 ? angle : 0.0f);
+    expectRestingDrawState(fPlatform);
+  }
+}
+
 TEST_F(ParticleTest, GrowingKindsReachExactlyFullSizeBeforeCounting) {
   auto explosion = TParticle::Create(TParticle::TYPE_HELI_EXPLOSION, 400, 300, 0);
   EXPECT_EQ(explosion->fScale, 0.1f);
