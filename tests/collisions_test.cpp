@@ -135,11 +135,25 @@ TEST_F(CollisionsTest, BombShotInTheStepItTouchesTheTurretStillHitsIt) {
 }
 
 TEST_F(CollisionsTest, WithoutATurretBombsAreLeftAlone) {
-  auto base = TBase::Create();
-  auto bomb = bombAt(400, static_cast<float>(base->getY() - 20));
-  EXPECT_EQ(TGameMode::checkBombPlayerCollisions(), 0);
+  // A bomb lying on a turret that the game mode no longer holds, as outside a game: the pass
+  // judges bombs only against the game mode's turret, so this one is left alone ...
+  buildGun();
+  std::shared_ptr<TPlayer> turret = TGameMode::player;
+  auto bomb = bombAt(turret->fX + 2.0f, turret->fY + 2.0f);
+  ASSERT_EQ(bomb->collidesWith(*turret), 1);
+  TGameMode::player = nullptr;
+  TGameMode::checkBombPlayerCollisions();
   EXPECT_EQ(bomb->fActive, 1);
+  EXPECT_EQ(turret->fState, TPlayer::STATE_PLAYING);
   EXPECT_EQ(invisibleBullets(), 0);
+  EXPECT_EQ(particlesOf("heliexplosion.png"), 0);
+
+  // ... and the same bomb hits the turret once the game mode holds it again.
+  TGameMode::player = turret;
+  TGameMode::checkBombPlayerCollisions();
+  EXPECT_EQ(bomb->fActive, 0);
+  EXPECT_EQ(turret->fState, TPlayer::STATE_EXPLODING);
+  EXPECT_EQ(invisibleBullets(), 6);
 }
 
 TEST_F(CollisionsTest, PassesJudgeThePositionsThePreviousStepEndedWith) {
