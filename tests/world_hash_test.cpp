@@ -66,8 +66,6 @@ TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
   auto other = bareAt<TBomb>(30, 40);
   const float x = probe->fX;
   // Whatever state an earlier test left the game mode in, and another one.
-  const int state = TGameMode::gameState;
-  const int otherState = state == TGameMode::STATE_ACTION ? TGameMode::STATE_TITLE : TGameMode::STATE_ACTION;
   expectEveryChangeShows({
       {"last bit of x", [&] { probe->fX = std::nextafter(x, 100.0f); }, [&] { probe->fX = x; }},
       {"y", [&] { probe->fY = 21; }, [&] { probe->fY = 20; }},
@@ -77,7 +75,7 @@ TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
       {"active", [&] { other->fActive = 0; }, [&] { other->fActive = 1; }},
       {"width", [&] { other->fW = 3; }, [&] { other->fW = 0; }},
       {"height", [&] { other->fH = 3; }, [&] { other->fH = 0; }},
-      {"game state", [&] { TGameMode::gameState = otherState; }, [&] { TGameMode::gameState = state; }},
+      {"game state", [&] { ++TGameMode::gameState; }, [&] { --TGameMode::gameState; }},
       {"wave", [&] { ++TGameMode::wave; }, [&] { --TGameMode::wave; }},
       {"wave part", [&] { ++TGameMode::wavePart; }, [&] { --TGameMode::wavePart; }},
       {"aircraft countdown", [&] { ++TGameMode::aircraftCountdown; }, [&] { --TGameMode::aircraftCountdown; }},
