@@ -1,10 +1,15 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/heli.h"
+#include "entities/bullet.h"
+#include "entities/particle.h"
 #include "entities/score.h"
 #include "ground/dog.h"
+#include "ground/jumper.h"
 #include "platform/keys.h"
 #include "shell/game_mode.h"
+#include "shell/world_hash.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -16,6 +21,13 @@ class ScreensTest : public GameTest {
     fPlatform.clearDraws();
     TGameMode::draw();
     return fPlatform.draws();
+  }
+
+  template <class T>
+  static int countOf() {
+    int count = 0;
+    TEntity::forEach<T>([&](T&) { ++count; });
+    return count;
   }
 
   static std::vector<DrawCall> texts(const std::vector<DrawCall>& calls) {
@@ -161,17 +173,50 @@ TEST_F(ScreensTest, GameOverShowsItsTextAndNoEntitiesThenTheTitleKeepsTheGamesFi
   expectStatusLine(frame(), 17, 17, 3);
 }
 
-TEST_F(ScreensTest, DrawingChangesNoGameState) {
+TEST_F(ScreensTest, DrawingChangesNoGameStateOnAnyScreen) {
+  // Drawing twice in a row must leave the world, the random generator, the clock and the sound
+  // exactly as they were, and the drawing state at rest.
+  auto expectDrawingChangesNothing = [&](const std::string& screen) {
+    SCOPED_TRACE(screen);
+    const uint64_t world = worldHash();
+    const size_t randomDraws = fPlatform.randomDraws().size();
+    const int clockReads = fPlatform.clockReads();
+    fAudio.clearCalls();
+    frame();
+    frame();
+    EXPECT_EQ(worldHash(), world);
+    EXPECT_EQ(fPlatform.randomDraws().size(), randomDraws);
+    EXPECT_EQ(fPlatform.clockReads(), clockReads);
+    EXPECT_TRUE(fAudio.calls().empty());
+    EXPECT_EQ(fPlatform.rotation(), 0.0f);
+    EXPECT_EQ(fPlatform.scaleX(), 1.0f);
+    EXPECT_EQ(fPlatform.scaleY(), 1.0f);
+    EXPECT_EQ(fPlatform.colorRed() + fPlatform.colorGreen() + fPlatform.colorBlue(), 3 * 255);
+  };
+
   run(500);
-  const size_t entities = TEntity::list().size();
-  const float firstX = TEntity::list().front()->fX;
-  frame();
-  frame();
-  EXPECT_EQ(TEntity::list().size(), entities);
-  EXPECT_EQ(TEntity::list().front()->fX, firstX);
-  EXPECT_EQ(fPlatform.rotation(), 0.0f);
-  EXPECT_EQ(fPlatform.scaleX(), 1.0f);
-  EXPECT_EQ(fPlatform.scaleY(), 1.0f);
+  ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_TITLE);
+  ASSERT_FALSE(TEntity::list().empty()) << "the credits are scrolling";
+  expectDrawingChangesNothing("title");
+
+  // A game with the fire key held: helicopters, their paratroopers, bullets, sparks, the dogs.
+  fPlatform.pressKey(Key::SPACE);
+  run(1);
+  ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION);
+  // Starting the game cleared the keys; the held key counts again once pressed anew.
+  fPlatform.releaseKey(Key::SPACE);
+  fPlatform.pressKey(Key::SPACE);
+  const auto busy = [] {
+    return countOf<THeli>() > 0 && countOf<TJumper>() > 0 && countOf<TBullet>() > 0 && countOf<TParticle>() > 0;
+  };
+  ASSERT_GT(runUntil(busy, 5000), 0);
+  ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION);
+  expectDrawingChangesNothing("action");
+
+  TGameMode::switchToState(TGameMode::STATE_GAME_OVER);
+  run(10);
+  ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_GAME_OVER);
+  expectDrawingChangesNothing("game over");
 }
 
 }  // namespace
