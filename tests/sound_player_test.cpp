@@ -97,12 +97,6 @@ TEST_F(SoundPlayerTest, InitAllocatesTenEffectChannelsThenTheMusicChannelAndLoad
   EXPECT_TRUE(fAudio.calls().empty()) << "loading plays nothing";
 }
 
-TEST_F(SoundPlayerTest, AnEffectIsCuedThenSetToItsVolumeThenStarted) {
-  TSP::play(TSP::SOUND_DOG_ATTACK);
-  const Channel first = TSP::soundChannels[0];
-  expectCalls(takeCalls(), {cue(TSP::sounds[TSP::SOUND_DOG_ATTACK], first), volume(first, 0.4f), pause(first, false)});
-}
-
 TEST_F(SoundPlayerTest, ElevenEffectsUseTheRingInTurnAndTheEleventhTakesTheFirstChannelAgain) {
   for (int i = 0; i < 11; ++i) TSP::play(i % TSP::SOUND_COUNT);
   const std::vector<AudioCall> calls = takeCalls();
@@ -116,108 +110,104 @@ TEST_F(SoundPlayerTest, ElevenEffectsUseTheRingInTurnAndTheEleventhTakesTheFirst
   EXPECT_EQ(TSP::nextChannel, 1);
 }
 
-TEST_F(SoundPlayerTest, EffectsPlayWhileMusicIsOff) {
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
-  TSP::toggleMusic();
-  takeCalls();
-  TSP::play(TSP::SOUND_GUN);
-  TSP::play(TSP::SOUND_EXPLOSION_3);
-  expectCalls(takeCalls(), {cue(TSP::sounds[0], Channel{0}), volume(Channel{0}, 0.4f), pause(Channel{0}, false),
-                            cue(TSP::sounds[3], Channel{1}), volume(Channel{1}, 0.4f), pause(Channel{1}, false)});
-}
-
-TEST_F(SoundPlayerTest, TheFirstTrackIsCuedAtItsVolumeAndStarted) {
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
+// One table of what the game asks of the player and the audio calls each request makes, every case
+// from a freshly started program.
+TEST_F(SoundPlayerTest, EachRequestMakesItsAudioCalls) {
+  enum Kind { MUSIC, SWITCH, EFFECT };
+  struct Request {
+    Kind kind;
+    int id;
+    float volume;
+    std::vector<AudioCall> calls;
+  };
+  struct Case {
+    std::string what;
+    std::vector<Request> requests;
+    int currentMusic;
+    float currentMusicVolume;
+    int musicOff;
+  };
+  // A fresh program lays out its channels and sounds alike every time.
   const Channel music = TSP::musicChannel;
-  expectCalls(takeCalls(), {cue(TSP::musicTracks[0], music), volume(music, 0.8f), pause(music, false)});
-  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_SPACE_DRINK);
-  EXPECT_FLOAT_EQ(TSP::currentMusicVolume, 0.8f);
-}
+  const Channel first = TSP::soundChannels[0];
+  const Channel second = TSP::soundChannels[1];
+  const Sound drink = TSP::musicTracks[TSP::MUSIC_SPACE_DRINK];
+  const Sound techno = TSP::musicTracks[TSP::MUSIC_TECHNO_SCIENCE];
+  const auto effect = [](int id) { return TSP::sounds[static_cast<size_t>(id)]; };
+  const float high = TSP::MUSIC_VOLUME_HIGH;
+  const float low = TSP::MUSIC_VOLUME_LOW;
+  const auto track = [](int id, float value, std::vector<AudioCall> calls) {
+    return Request{MUSIC, id, value, std::move(calls)};
+  };
+  const auto toggle = [](std::vector<AudioCall> calls) { return Request{SWITCH, 0, 0.0f, std::move(calls)}; };
+  const auto sound = [](int id, std::vector<AudioCall> calls) { return Request{EFFECT, id, 0.0f, std::move(calls)}; };
+  const int DRINK = TSP::MUSIC_SPACE_DRINK;
+  const int TECHNO = TSP::MUSIC_TECHNO_SCIENCE;
+  const AudioCall go = pause(music, false);
+  const std::vector<AudioCall> startsDrinkHigh = {cue(drink, music), volume(music, 0.8f), go};
+  const std::vector<AudioCall> startsTechnoLow = {cue(techno, music), volume(music, 0.5f), go};
+  const std::vector<AudioCall> pausesMusic = {pause(music, true)};
+  const auto startsEffect = [&](int id, Channel channel) {
+    return std::vector<AudioCall>{cue(effect(id), channel), volume(channel, 0.4f), pause(channel, false)};
+  };
 
-TEST_F(SoundPlayerTest, TheSameTrackAtAnotherVolumeOnlyChangesTheVolume) {
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
-  takeCalls();
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_LOW);
-  const Channel music = TSP::musicChannel;
-  expectCalls(takeCalls(), {volume(music, 0.5f), pause(music, false)});
-  EXPECT_FLOAT_EQ(TSP::currentMusicVolume, 0.5f);
-}
-
-TEST_F(SoundPlayerTest, AnotherTrackIsCuedFromItsBeginning) {
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
-  takeCalls();
-  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
-  const Channel music = TSP::musicChannel;
-  expectCalls(takeCalls(), {cue(TSP::musicTracks[1], music), volume(music, 0.5f), pause(music, false)});
-  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_TECHNO_SCIENCE);
-}
-
-TEST_F(SoundPlayerTest, TheSwitchPausesAndThenResumesTheSameTrackAtTheRecordedVolume) {
-  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
-  takeCalls();
-  const Channel music = TSP::musicChannel;
-  TSP::toggleMusic();
-  EXPECT_EQ(TSP::musicOff, 1);
-  expectCalls(takeCalls(), {pause(music, true)});
-  TSP::toggleMusic();
-  EXPECT_EQ(TSP::musicOff, 0);
-  expectCalls(takeCalls(), {volume(music, 0.5f), pause(music, false)});
-}
-
-TEST_F(SoundPlayerTest, TheSwitchBeforeAnyTrackPausesTheIdleChannelAndThenDoesNothingElse) {
-  const Channel music = TSP::musicChannel;
-  TSP::toggleMusic();
-  expectCalls(takeCalls(), {pause(music, true)});
-  TSP::toggleMusic();
-  EXPECT_TRUE(takeCalls().empty());
-  EXPECT_EQ(TSP::musicOff, 0);
-  EXPECT_EQ(TSP::currentMusic, -1);
-}
-
-TEST_F(SoundPlayerTest, WhileMusicIsOffARequestIsOnlyRecorded) {
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
-  TSP::toggleMusic();
-  takeCalls();
-  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
-  EXPECT_TRUE(takeCalls().empty());
-  EXPECT_EQ(TSP::currentMusic, TSP::MUSIC_TECHNO_SCIENCE);
-  EXPECT_FLOAT_EQ(TSP::currentMusicVolume, 0.5f);
-}
-
-// Music switched off on the title screen, then a game started: switching it back on plays the
-// game's track from its beginning, not the title track where it was paused.
-TEST_F(SoundPlayerTest, SwitchingBackOnAfterAnotherTrackWasAskedForStartsThatTrack) {
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
-  TSP::toggleMusic();
-  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
-  takeCalls();
-  TSP::toggleMusic();
-  const Channel music = TSP::musicChannel;
-  expectCalls(takeCalls(), {cue(TSP::musicTracks[1], music), volume(music, 0.5f), pause(music, false)});
-  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
-  expectCalls(takeCalls(), {volume(music, 0.5f), pause(music, false)});
-}
-
-// Off on the title, a game started and ended again before the switch: the title track held by the
-// channel goes on where it was paused, at the title volume.
-TEST_F(SoundPlayerTest, SwitchingBackOnWhenTheAskedTrackIsTheOneHeldResumesIt) {
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
-  TSP::toggleMusic();
-  TSP::playMusic(TSP::MUSIC_TECHNO_SCIENCE, TSP::MUSIC_VOLUME_LOW);
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
-  takeCalls();
-  TSP::toggleMusic();
-  const Channel music = TSP::musicChannel;
-  expectCalls(takeCalls(), {volume(music, 0.8f), pause(music, false)});
-}
-
-TEST_F(SoundPlayerTest, MusicSwitchedOffBeforeTheFirstTrackStartsThatTrackWhenSwitchedOn) {
-  TSP::toggleMusic();
-  TSP::playMusic(TSP::MUSIC_SPACE_DRINK, TSP::MUSIC_VOLUME_HIGH);
-  takeCalls();
-  TSP::toggleMusic();
-  const Channel music = TSP::musicChannel;
-  expectCalls(takeCalls(), {cue(TSP::musicTracks[0], music), volume(music, 0.8f), pause(music, false)});
+  const Case cases[] = {
+      {"an effect is cued, set to its volume, then started",
+       {sound(TSP::SOUND_DOG_ATTACK, startsEffect(TSP::SOUND_DOG_ATTACK, first))}, -1, 0.0f, 0},
+      {"the first track is cued at its volume and started", {track(DRINK, high, startsDrinkHigh)}, DRINK, 0.8f, 0},
+      {"the same track at another volume only changes the volume",
+       {track(DRINK, high, startsDrinkHigh), track(DRINK, low, {volume(music, 0.5f), go})}, DRINK, 0.5f, 0},
+      {"another track is cued from its beginning",
+       {track(DRINK, high, startsDrinkHigh), track(TECHNO, low, startsTechnoLow)}, TECHNO, 0.5f, 0},
+      {"the switch pauses and then resumes the same track at the recorded volume",
+       {track(TECHNO, low, startsTechnoLow), toggle(pausesMusic), toggle({volume(music, 0.5f), go})}, TECHNO, 0.5f, 0},
+      {"the switch before any track pauses the idle channel and then does nothing else",
+       {toggle(pausesMusic), toggle({})}, -1, 0.0f, 0},
+      {"while music is off a request is only recorded",
+       {track(DRINK, high, startsDrinkHigh), toggle(pausesMusic), track(TECHNO, low, {})}, TECHNO, 0.5f, 1},
+      {"effects play while music is off",
+       {track(DRINK, high, startsDrinkHigh), toggle(pausesMusic),
+        sound(TSP::SOUND_GUN, startsEffect(TSP::SOUND_GUN, first)),
+        sound(TSP::SOUND_EXPLOSION_3, startsEffect(TSP::SOUND_EXPLOSION_3, second))},
+       DRINK, 0.8f, 1},
+      // Music switched off on the title screen, then a game started: switching it back on plays
+      // the game's track from its beginning, not the title track where it was paused.
+      {"switching back on after another track was asked for starts that track",
+       {track(DRINK, high, startsDrinkHigh), toggle(pausesMusic), track(TECHNO, low, {}), toggle(startsTechnoLow),
+        track(TECHNO, low, {volume(music, 0.5f), go})},
+       TECHNO, 0.5f, 0},
+      // Off on the title, a game started and ended again before the switch: the title track held
+      // by the channel goes on where it was paused, at the title volume.
+      {"switching back on when the asked track is the one held resumes it",
+       {track(DRINK, high, startsDrinkHigh), toggle(pausesMusic), track(TECHNO, low, {}), track(DRINK, high, {}),
+        toggle({volume(music, 0.8f), go})},
+       DRINK, 0.8f, 0},
+      {"music switched off before the first track starts that track when switched on",
+       {toggle(pausesMusic), track(DRINK, high, {}), toggle(startsDrinkHigh)}, DRINK, 0.8f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessAudio audio;
+    installAudio(&audio);
+    resetSoundPlayer();
+    provideSyntheticSounds(audio);
+    TSP::init();
+    ASSERT_EQ(TSP::musicChannel, music);
+    ASSERT_EQ(TSP::musicTracks[TSP::MUSIC_SPACE_DRINK], drink);
+    for (size_t i = 0; i < c.requests.size(); ++i) {
+      SCOPED_TRACE("request " + std::to_string(i));
+      const Request& request = c.requests[i];
+      audio.clearCalls();
+      if (request.kind == MUSIC) TSP::playMusic(request.id, request.volume);
+      if (request.kind == SWITCH) TSP::toggleMusic();
+      if (request.kind == EFFECT) TSP::play(request.id);
+      expectCalls(audio.calls(), request.calls);
+    }
+    EXPECT_EQ(TSP::currentMusic, c.currentMusic);
+    EXPECT_FLOAT_EQ(TSP::currentMusicVolume, c.currentMusicVolume);
+    EXPECT_EQ(TSP::musicOff, c.musicOff);
+    installAudio(&fAudio);
+  }
 }
 
 // What the player would hear, rendered through the headless mixer from the synthetic sounds:
