@@ -65,7 +65,6 @@ TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
   auto probe = bareAt<TBase>(10, 20);
   auto other = bareAt<TBomb>(30, 40);
   const float x = probe->fX;
-  // Whatever state an earlier test left the game mode in, and another one.
   expectEveryChangeShows({
       {"last bit of x", [&] { probe->fX = std::nextafter(x, 100.0f); }, [&] { probe->fX = x; }},
       {"y", [&] { probe->fY = 21; }, [&] { probe->fY = 20; }},
