@@ -21,12 +21,14 @@ std::string environment(const char* name) {
 
 SdlPlatform::SdlPlatform() {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
+  fGamepads = std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
   const std::array<uint8_t, 4> white{255, 255, 255, 255};
   fWhite = fAtlas.add(white.data(), 1, 1, 4);
 }
 
 SdlPlatform::~SdlPlatform() {
   closeGraphics();
+  fGamepads.reset();
   if (fVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
 }
@@ -181,6 +183,7 @@ void SdlPlatform::pumpEvents() {
         fKeys.release(gameKeyCode(event.key.keysym.sym));
         break;
       default:
+        fGamepads->handle(event);
         break;
     }
   }

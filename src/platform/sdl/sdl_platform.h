@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/sprite_renderer.h"
 #include "platform/sdl/texture_atlas.h"
 
@@ -119,5 +120,7 @@ class SdlPlatform : public Platform {
   float fScaleY = 1.0f;
 
   KeyboardState fKeys;
+  // Controllers press and release keys like the keyboard does.
+  std::unique_ptr<Gamepads> fGamepads;
   Random fRandom;
 };
