@@ -96,7 +96,10 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-  const Uint32 flags = SDL_WINDOW_OPENGL | (fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+  // The window opens at 800 x 600 points and may be resized or maximised; either way it draws at
+  // the display's own pixel density, and the picture is scaled into whatever drawable it gets.
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
   // Full screen is made the size of the display from the start: without a window manager (or
   // with a slow one) nobody else would stretch the window over the screen.
   SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(fDisplay)),

@@ -34,7 +34,10 @@ class SpriteRenderer {
   // Sends what is batched to the offscreen picture.
   void flush();
   // Shows the offscreen picture in a drawable of this size: as large as fits without changing
-  // its shape, pixels kept sharp, centred on black. The caller swaps buffers afterwards.
+  // its shape, centred on black. Each screen pixel takes the colour of the one picture pixel
+  // under it: whole multiples come out exact, and sizes in between keep hard edges and the
+  // picture's own colours, some pixels one screen pixel wider than others, rather than blending
+  // neighbours into a blur. The caller swaps buffers afterwards.
   void showIn(int drawableWidth, int drawableHeight);
   // The offscreen picture, RGBA, rows top to bottom.
   std::vector<uint8_t> readTarget();
