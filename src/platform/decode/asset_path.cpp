@@ -7,18 +7,42 @@
 
 #include "platform/load_error.h"
 
-const std::string& programFolder() {
-  static const std::string folder = [] {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : program.parent_path().string();
-  }();
+namespace {
+
+std::filesystem::path programFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path(".") : program.parent_path();
+}
+
+bool holdsData(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const char* name : {"graphics", "sound", "music"}) {
+    if (!std::filesystem::is_directory(folder / name, error)) return false;
+  }
+  return true;
+}
+
+std::string findDataFolder() {
+  const std::filesystem::path beside = programFolder();
+  const std::filesystem::path installed = (beside / QUORVEL_DATA_FROM_PROGRAM).lexically_normal();
+  for (const std::filesystem::path& folder : {beside, installed}) {
+    if (holdsData(folder)) return folder.string();
+  }
+  throw LoadError("the game's data (graphics, sound, music) is neither in " + beside.string() + " nor in " +
+                  installed.string());
+}
+
+}  // namespace
+
+const std::string& dataFolder() {
+  static const std::string folder = findDataFolder();
   return folder;
 }
 
 std::string assetPath(const std::string& relativePath) {
   if (!relativePath.empty() && relativePath.front() == '/') return relativePath;
-  return programFolder() + "/" + relativePath;
+  return dataFolder() + "/" + relativePath;
 }
 
 std::vector<uint8_t> readWholeFile(const std::string& path) {

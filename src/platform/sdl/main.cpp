@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "platform/audio.h"
+#include "platform/decode/asset_path.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
@@ -19,6 +20,8 @@ int fail(const char* what) {
 
 int main() {
   try {
+    // Without its data the game stops here, before it asks for a display or a sound device.
+    dataFolder();
     SdlPlatform platform;
     SdlAudio audio;
     installPlatform(&platform);
