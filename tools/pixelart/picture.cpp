@@ -144,3 +144,12 @@ Strip readStrip(const std::string& path, const Palette& palette, int depth) {
 }  // namespace
 
 Picture readPicture(const std::string& path, const Palette& palette) { return readStrip(path, palette, 0).picture; }
+
+Picture scaledUp(const Picture& picture, int factor) {
+  Picture scaled(picture.width * factor, picture.height * factor, Palette::TRANSPARENT);
+  scaled.opaque = picture.opaque;
+  for (int y = 0; y < scaled.height; ++y) {
+    for (int x = 0; x < scaled.width; ++x) scaled.at(x, y) = picture.at(x / factor, y / factor);
+  }
+  return scaled;
+}

@@ -22,3 +22,7 @@ struct Picture {
 // ("scenery sky" / "scenery ground"). Other sources it names are read from the same folder.
 // Throws std::runtime_error naming the file, the line and the fault.
 Picture readPicture(const std::string& path, const Palette& palette);
+
+// The picture with every pixel made a square of factor x factor pixels, for icons drawn small and
+// shown large: whole multiples keep pixel art sharp.
+Picture scaledUp(const Picture& picture, int factor);

@@ -1,11 +1,13 @@
 // The game's pictures from their readable sources.
 //   pixelart picture <palette.txt> <source.txt> <out.png>
 //   pixelart pictures <palette.txt> <out folder> <source.txt>...   (each to <out folder>/<name>.png)
+//   pixelart icon <palette.txt> <source.txt> <factor> <out.png>     (each pixel factor x factor)
 //   pixelart sheet <graphics folder> <font.txt> <out.png>
 //   pixelart screens <graphics folder> <font.txt> <play.png> <title.png>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "palette.h"
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
         const std::filesystem::path out = std::filesystem::path(argv[3]) / std::filesystem::path(argv[i]).stem();
         writePicturePng(out.string() + ".png", readPicture(argv[i], palette), palette);
       }
+    } else if (command == "icon" && argc == 6) {
+      const Palette palette = Palette::read(argv[2]);
+      const int factor = std::stoi(argv[4]);
+      if (factor < 1 || factor > 64) throw std::runtime_error(std::string("icon factor ") + argv[4] + " is not 1 to 64");
+      writePicturePng(argv[5], scaledUp(readPicture(argv[3], palette), factor), palette);
     } else if (command == "sheet" && argc == 5) {
       writeContactSheet(argv[2], argv[3], argv[4]);
     } else if (command == "screens" && argc == 6) {
@@ -33,6 +40,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: pixelart picture <palette.txt> <source.txt> <out.png>\n"
                    "       pixelart pictures <palette.txt> <out folder> <source.txt>...\n"
+                   "       pixelart icon <palette.txt> <source.txt> <factor> <out.png>\n"
                    "       pixelart sheet <graphics folder> <font.txt> <out.png>\n"
                    "       pixelart screens <graphics folder> <font.txt> <play.png> <title.png>\n");
       return 2;
