@@ -8,8 +8,11 @@ e2e_setup "$1"
 gameplay_start
 e2e_poll 60 gameplay_title_shown || e2e_fail "the title screen did not come"
 
-e2e_key space
+# The title reads a fire key held during a step, so Space stays down until the game has started:
+# a tap can fall between two frames of a busy machine. Held through the start, it does not fire.
+e2e_key_down space
 e2e_poll 60 gameplay_title_gone || e2e_fail "Space did not start a game"
+e2e_key_up space
 start=$(gameplay_shot start)
 (($(gameplay_bullets "$start" $GAMEPLAY_GUN_COLUMN) == 0)) || e2e_fail "bullets before any shot"
 
