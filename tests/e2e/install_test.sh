@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix gives a game that runs from any working directory with
-# its data in share/quorvel, a valid desktop entry, hicolor icons and AppStream metadata; without
-# its data the program says where it looked.
+# its data in share/quorvel, a valid desktop entry, hicolor icons and AppStream metadata; data
+# beside the program comes first, and without data the program says where it looked.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/gameplay_lib.sh"
 source "$(dirname "$0")/install_lib.sh"
@@ -38,6 +38,16 @@ echo "ok: desktop entry and AppStream metadata validate"
 e2e_start_xvfb
 installed_plays "$prefix/bin/quorvel"
 echo "ok: the installed game reaches its title screen from another working directory"
+
+# Data beside the program comes first: a damaged picture there is read, not the installed one.
+both="$E2E_TMP/both"
+cp -r "$prefix" "$both"
+cp -r "$both/share/quorvel/"{graphics,sound,music} "$both/bin/"
+echo "not a picture" >"$both/bin/graphics/background.png"
+E2E_PROGRAM="$both/bin/quorvel"
+e2e_run_game 60
+e2e_expect_one_line_error "$both/bin/graphics/background.png: not a PNG file"
+echo "ok: data beside the program comes before the installed data"
 
 installed_without_data "$prefix/bin/quorvel"
 echo "ok: without data, one line names both places"
