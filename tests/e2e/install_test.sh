@@ -7,7 +7,7 @@ source "$(dirname "$0")/gameplay_lib.sh"
 source "$(dirname "$0")/install_lib.sh"
 e2e_setup "$1"
 e2e_require_assets
-command -v compare >/dev/null || e2e_fail "ImageMagick's compare is not installed"
+e2e_need compare identify desktop-file-validate appstreamcli cmake
 prefix="$E2E_TMP/prefix"
 cmake --install "$E2E_BUILD" --prefix "$prefix" >"$E2E_TMP/install.log" || {
   cat "$E2E_TMP/install.log" >&2

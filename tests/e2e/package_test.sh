@@ -7,7 +7,7 @@ source "$(dirname "$0")/gameplay_lib.sh"
 source "$(dirname "$0")/install_lib.sh"
 e2e_setup "$1"
 e2e_require_assets
-command -v compare >/dev/null || e2e_fail "ImageMagick's compare is not installed"
+e2e_need compare cpack dpkg-deb dpkg-shlibdeps lintian strip
 [[ -f "$E2E_BUILD/CPackConfig.cmake" ]] || e2e_fail "the build folder has no CPack configuration"
 (cd "$E2E_TMP" && cpack -G DEB --config "$E2E_BUILD/CPackConfig.cmake" -B "$E2E_TMP/package") >"$E2E_TMP/cpack.log" 2>&1 || {
   cat "$E2E_TMP/cpack.log" >&2

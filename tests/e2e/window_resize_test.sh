@@ -5,6 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/gameplay_lib.sh"
 e2e_setup "$1"
+e2e_need convert
 gameplay_start 1920x1280x24
 e2e_poll 60 gameplay_title_shown || e2e_fail "the title screen did not come"
 reference=$(gameplay_shot reference)
