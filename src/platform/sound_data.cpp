@@ -12,7 +12,8 @@ SoundData::SoundData(int channels, std::vector<int16_t> samples, bool loop)
 SoundData::SoundData(int channels, size_t frames, bool loop)
     : fChannels(channels),
       fLoop(loop),
-      fRoom(std::make_unique_for_overwrite<int16_t[]>(frames * static_cast<size_t>(channels))),
+      // What std::make_unique_for_overwrite does; the browser build's C++ library lacks it.
+      fRoom(new int16_t[frames * static_cast<size_t>(channels)]),
       fData(fRoom.get()),
       fSampleCount(frames * static_cast<size_t>(channels)),
       fFrames(frames),
