@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "platform/degrees.h"
 #include "platform/sdl/key_map.h"
 
 namespace {
@@ -22,8 +21,6 @@ std::string environment(const char* name) {
 SdlPlatform::SdlPlatform() {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
   fGamepads = std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
-  const std::array<uint8_t, 4> white{255, 255, 255, 255};
-  fWhite = fAtlas.add(white.data(), 1, 1, 4);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -118,7 +115,9 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
     throw failure;
   }
   try {
-    fRenderer = std::make_unique<SpriteRenderer>(fAtlas, width, height);
+    fRenderer = std::make_unique<SpriteRenderer>(SDL_GL_GetProcAddress, SpriteRenderer::GLSL_DESKTOP,
+                                                 fDrawing.atlas(), width, height);
+    fDrawing.attach(fRenderer.get());
   } catch (const std::runtime_error&) {
     closeGraphics();
     throw;
@@ -148,6 +147,7 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
 
 void SdlPlatform::closeGraphics() {
   // GL objects go while their context is still current.
+  fDrawing.attach(nullptr);
   fRenderer.reset();
   if (fContext != nullptr) {
     SDL_GL_DeleteContext(fContext);
@@ -206,132 +206,3 @@ bool SdlPlatform::closeRequested() {
 std::vector<uint8_t> SdlPlatform::readFrame() { return fRenderer ? fRenderer->readTarget() : std::vector<uint8_t>{}; }
 
 int32_t SdlPlatform::millisecs() { return static_cast<int32_t>(SDL_GetTicks()); }
-
-Image SdlPlatform::loadImage(const std::string& path, int flags) { return addImage(loadImageRecord(path, 0, 0, 0, 1, flags)); }
-
-Image SdlPlatform::loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {
-  return addImage(loadImageRecord(path, cellWidth, cellHeight, first, count, flags));
-}
-
-Image SdlPlatform::addImage(ImageRecord record) {
-  LoadedImage loaded;
-  const int columns = record.columns();
-  const int stride = record.pixels.width * 4;
-  for (int cell = record.first; cell < record.first + record.count; ++cell) {
-    const int left = (cell % columns) * record.cellWidth;
-    const int top = (cell / columns) * record.cellHeight;
-    const uint8_t* corner = record.pixels.rgba.data() + static_cast<ptrdiff_t>(top) * stride + left * 4;
-    loaded.cells.push_back(fAtlas.add(corner, record.cellWidth, record.cellHeight, stride));
-  }
-  // The atlas holds the pixels now.
-  record.pixels.rgba = {};
-  loaded.record = std::move(record);
-  fImages.push_back(std::move(loaded));
-  return Image{static_cast<int>(fImages.size() - 1)};
-}
-
-const SdlPlatform::LoadedImage* SdlPlatform::findImage(Image image) const {
-  if (image.id < 0 || static_cast<size_t>(image.id) >= fImages.size()) return nullptr;
-  return &fImages[static_cast<size_t>(image.id)];
-}
-
-int SdlPlatform::imageWidth(Image image) const {
-  const LoadedImage* loaded = findImage(image);
-  return loaded != nullptr ? loaded->record.cellWidth : 0;
-}
-
-int SdlPlatform::imageHeight(Image image) const {
-  const LoadedImage* loaded = findImage(image);
-  return loaded != nullptr ? loaded->record.cellHeight : 0;
-}
-
-void SdlPlatform::setHandle(Image image, float x, float y) {
-  if (findImage(image) == nullptr) return;
-  ImageRecord& record = fImages[static_cast<size_t>(image.id)].record;
-  record.handleX = x;
-  record.handleY = y;
-}
-
-void SdlPlatform::centreHandle(Image image) {
-  if (findImage(image) == nullptr) return;
-  ImageRecord& record = fImages[static_cast<size_t>(image.id)].record;
-  record.handleX = static_cast<float>(record.cellWidth / 2);
-  record.handleY = static_cast<float>(record.cellHeight / 2);
-}
-
-void SdlPlatform::setColor(int red, int green, int blue) {
-  auto channel = [](int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); };
-  fTint = SpriteRenderer::Tint{channel(red), channel(green), channel(blue)};
-}
-
-void SdlPlatform::setRotation(float degrees) {
-  fCos = static_cast<float>(cosDeg(degrees));
-  fSin = static_cast<float>(sinDeg(degrees));
-}
-
-void SdlPlatform::setScale(float scaleX, float scaleY) {
-  fScaleX = scaleX;
-  fScaleY = scaleY;
-}
-
-void SdlPlatform::addQuad(const AtlasRegion& region, float x, float y, float left, float top, float width,
-                          float height, bool nearest) {
-  if (!fRenderer) return;
-  // With y pointing down, this turn is clockwise on the screen for a positive angle.
-  auto place = [&](float localX, float localY) {
-    const float scaledX = localX * fScaleX;
-    const float scaledY = localY * fScaleY;
-    return ScreenPoint{x + scaledX * fCos - scaledY * fSin, y + scaledX * fSin + scaledY * fCos};
-  };
-  const float right = left + width;
-  const float bottom = top + height;
-  fRenderer->addQuad(region, {place(left, top), place(right, top), place(right, bottom), place(left, bottom)}, fTint,
-                     nearest);
-}
-
-void SdlPlatform::drawImage(Image image, float x, float y, int frame) {
-  const LoadedImage* loaded = findImage(image);
-  if (loaded == nullptr || frame < 0 || frame >= loaded->record.count) return;
-  const ImageRecord& record = loaded->record;
-  addQuad(loaded->cells[static_cast<size_t>(frame)], x, y, -record.handleX, -record.handleY,
-          static_cast<float>(record.cellWidth), static_cast<float>(record.cellHeight), !record.filtered);
-}
-
-void SdlPlatform::fillRect(float x, float y, float width, float height) {
-  addQuad(fWhite, x, y, 0.0f, 0.0f, width, height, true);
-}
-
-Font SdlPlatform::loadFont(const std::string& path, int pixelSize) {
-  LoadedFont loaded;
-  loaded.font = loadRasterFont(path, pixelSize);
-  for (size_t index = 0; index < RasterFont::GLYPH_COUNT; ++index) {
-    GlyphBitmap& glyph = loaded.font.glyphs[index];
-    std::vector<uint8_t> rgba(glyph.coverage.size() * 4);
-    for (size_t pixel = 0; pixel < glyph.coverage.size(); ++pixel) {
-      const uint8_t value = glyph.coverage[pixel];
-      rgba[pixel * 4] = value;
-      rgba[pixel * 4 + 1] = value;
-      rgba[pixel * 4 + 2] = value;
-      rgba[pixel * 4 + 3] = value;
-    }
-    loaded.glyphs[index] = fAtlas.add(rgba.data(), glyph.width, glyph.height, glyph.width * 4);
-    glyph.coverage = {};
-  }
-  fFonts.push_back(std::move(loaded));
-  return Font{static_cast<int>(fFonts.size() - 1)};
-}
-
-void SdlPlatform::drawText(std::string_view text, float x, float y) {
-  if (fFont.id < 0 || static_cast<size_t>(fFont.id) >= fFonts.size()) return;
-  const LoadedFont& loaded = fFonts[static_cast<size_t>(fFont.id)];
-  int pen = 0;
-  for (const char c : text) {
-    const int index = RasterFont::glyphIndex(c);
-    const GlyphBitmap& glyph = loaded.font.glyphs[static_cast<size_t>(index)];
-    // Glyphs are drawn as rendered, pixel for pixel: never smoothed.
-    addQuad(loaded.glyphs[static_cast<size_t>(index)], x, y, static_cast<float>(pen + glyph.left),
-            static_cast<float>(loaded.font.ascent - glyph.top), static_cast<float>(glyph.width),
-            static_cast<float>(glyph.height), true);
-    pen += glyph.advance;
-  }
-}

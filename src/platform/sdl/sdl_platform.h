@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/decode/font_rasterizer.h"
-#include "platform/decode/image_table.h"
+#include "platform/gl/sprite_drawing.h"
+#include "platform/gl/sprite_renderer.h"
 #include "platform/keyboard_state.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gamepad.h"
-#include "platform/sdl/sprite_renderer.h"
-#include "platform/sdl/texture_atlas.h"
 
 // The real platform: an SDL2 window with an OpenGL 3.3 core context. Pictures and glyphs are
 // decoded into an atlas kept in memory, so they load before any window exists and survive the
@@ -46,22 +44,24 @@ class SdlPlatform : public Platform {
   void showPointer(bool shown) override;
   bool closeRequested() override;
 
-  Image loadImage(const std::string& path, int flags) override;
-  Image loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) override;
-  int imageWidth(Image image) const override;
-  int imageHeight(Image image) const override;
-  void setHandle(Image image, float x, float y) override;
-  void centreHandle(Image image) override;
+  Image loadImage(const std::string& path, int flags) override { return fDrawing.loadImage(path, flags); }
+  Image loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) override {
+    return fDrawing.loadStrip(path, cellWidth, cellHeight, first, count, flags);
+  }
+  int imageWidth(Image image) const override { return fDrawing.imageWidth(image); }
+  int imageHeight(Image image) const override { return fDrawing.imageHeight(image); }
+  void setHandle(Image image, float x, float y) override { fDrawing.setHandle(image, x, y); }
+  void centreHandle(Image image) override { fDrawing.centreHandle(image); }
 
-  void drawImage(Image image, float x, float y, int frame) override;
-  void fillRect(float x, float y, float width, float height) override;
-  void setColor(int red, int green, int blue) override;
-  void setRotation(float degrees) override;
-  void setScale(float scaleX, float scaleY) override;
+  void drawImage(Image image, float x, float y, int frame) override { fDrawing.drawImage(image, x, y, frame); }
+  void fillRect(float x, float y, float width, float height) override { fDrawing.fillRect(x, y, width, height); }
+  void setColor(int red, int green, int blue) override { fDrawing.setColor(red, green, blue); }
+  void setRotation(float degrees) override { fDrawing.setRotation(degrees); }
+  void setScale(float scaleX, float scaleY) override { fDrawing.setScale(scaleX, scaleY); }
 
-  Font loadFont(const std::string& path, int pixelSize) override;
-  void setFont(Font font) override { fFont = font; }
-  void drawText(std::string_view text, float x, float y) override;
+  Font loadFont(const std::string& path, int pixelSize) override { return fDrawing.loadFont(path, pixelSize); }
+  void setFont(Font font) override { fDrawing.setFont(font); }
+  void drawText(std::string_view text, float x, float y) override { fDrawing.drawText(text, x, y); }
 
   bool keyDown(int key) override { return fKeys.down(key); }
   int keyHit(int key) override { return fKeys.hit(key); }
@@ -74,14 +74,6 @@ class SdlPlatform : public Platform {
   int randInt(int low, int high) override { return fRandom.uniformInt(low, high); }
 
  private:
-  struct LoadedImage {
-    ImageRecord record;  // sizes, cells and handle; its pixels live in the atlas
-    std::vector<AtlasRegion> cells;
-  };
-  struct LoadedFont {
-    RasterFont font;  // measures; its glyph pixels live in the atlas
-    std::array<AtlasRegion, RasterFont::GLYPH_COUNT> glyphs;
-  };
   struct WindowCloser {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   };
@@ -91,33 +83,17 @@ class SdlPlatform : public Platform {
   void startVideo();
   void openWindow(int width, int height, bool fullScreen, int hz);
   void pumpEvents();
-  Image addImage(ImageRecord record);
-  const LoadedImage* findImage(Image image) const;
-  // Draws an atlas region whose top-left corner sits at (left, top) from the anchor (x, y) before
-  // the current scale and rotation turn it about the anchor.
-  void addQuad(const AtlasRegion& region, float x, float y, float left, float top, float width, float height,
-               bool nearest);
 
   std::string fTitle;
   std::unique_ptr<SDL_Window, WindowCloser> fWindow;
   SDL_GLContext fContext = nullptr;
-  TextureAtlas fAtlas;
+  SpriteDrawing fDrawing;
   std::unique_ptr<SpriteRenderer> fRenderer;
   FramePacer fPacer;
   bool fVideoStarted = false;
   int fDisplay = 0;  // the display the last window was on; full screen goes there
   bool fPointerShown = true;
   bool fCloseRequested = false;
-
-  std::vector<LoadedImage> fImages;
-  std::vector<LoadedFont> fFonts;
-  AtlasRegion fWhite;
-  Font fFont;
-  SpriteRenderer::Tint fTint;
-  float fCos = 1.0f;
-  float fSin = 0.0f;
-  float fScaleX = 1.0f;
-  float fScaleY = 1.0f;
 
   KeyboardState fKeys;
   // Controllers press and release keys like the keyboard does.

@@ -1,12 +1,21 @@
 #pragma once
 
-#include <SDL_opengl.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <GL/gl.h>
+#include <GL/glext.h>
+#endif
 
 #include <string>
 
-// The OpenGL 3.3 core entry points the renderer uses, fetched from the current context through
-// SDL, so the program needs no link-time OpenGL library and no loader package.
+// The entry points the renderer uses, common to OpenGL 3.3 core and OpenGL ES 3.0 (WebGL 2),
+// fetched from the current context through the platform's loader, so the desktop program needs
+// no link-time OpenGL library and no loader package.
 struct GlApi {
+  // The platform's lookup of an entry point by name in the current context.
+  using ProcLoader = void* (*)(const char* name);
+
   decltype(&::glBindTexture) BindTexture = nullptr;
   decltype(&::glClear) Clear = nullptr;
   decltype(&::glClearColor) ClearColor = nullptr;
@@ -58,5 +67,5 @@ struct GlApi {
 
   // Fetches every entry point from the current context. Returns the name of the first one the
   // driver does not offer, or an empty string when all are there.
-  std::string load();
+  std::string load(ProcLoader loader);
 };

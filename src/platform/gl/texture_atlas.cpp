@@ -1,4 +1,4 @@
-#include "platform/sdl/texture_atlas.h"
+#include "platform/gl/texture_atlas.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,8 +27,8 @@ AtlasRegion TextureAtlas::add(const uint8_t* pixels, int width, int height, int 
   int y = 0;
   if (fPages.empty() || !place(fPages.back(), paddedWidth, paddedHeight, x, y)) {
     Page page;
-    page.width = std::max(PAGE_SIZE, paddedWidth);
-    page.height = std::max(PAGE_SIZE, paddedHeight);
+    page.width = std::max(PAGE_EDGE, paddedWidth);
+    page.height = std::max(PAGE_EDGE, paddedHeight);
     page.rgba.assign(static_cast<size_t>(page.width) * static_cast<size_t>(page.height) * 4, 0);
     fPages.push_back(std::move(page));
     place(fPages.back(), paddedWidth, paddedHeight, x, y);

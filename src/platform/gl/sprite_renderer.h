@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "platform/sdl/gl_api.h"
-#include "platform/sdl/texture_atlas.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/texture_atlas.h"
 
 struct ScreenPoint {
   float x = 0.0f;
@@ -14,8 +15,13 @@ struct ScreenPoint {
 
 // Draws textured quads from the atlas into an offscreen picture of the game's size, in batches,
 // and shows that picture in the window. Lives as long as one GL context and needs it current.
+// The same code draws on desktop OpenGL 3.3 core and on WebGL 2; only the shaders' first lines,
+// which name the GLSL dialect, differ.
 class SpriteRenderer {
  public:
+  static constexpr std::string_view GLSL_DESKTOP = "#version 330 core\n";
+  static constexpr std::string_view GLSL_WEB = "#version 300 es\nprecision highp float;\n";
+
   struct Tint {
     uint8_t red = 255;
     uint8_t green = 255;
@@ -23,7 +29,8 @@ class SpriteRenderer {
   };
 
   // Throws std::runtime_error with a one-line reason when the context cannot do what we need.
-  SpriteRenderer(const TextureAtlas& atlas, int targetWidth, int targetHeight);
+  SpriteRenderer(GlApi::ProcLoader loader, std::string_view shaderHeader, const TextureAtlas& atlas, int targetWidth,
+                 int targetHeight);
   ~SpriteRenderer();
   SpriteRenderer(const SpriteRenderer&) = delete;
   SpriteRenderer& operator=(const SpriteRenderer&) = delete;
@@ -54,7 +61,7 @@ class SpriteRenderer {
     uint8_t nearest;
   };
 
-  void createProgram();
+  void createProgram(std::string_view shaderHeader);
   void createTarget();
   void createVertexArray();
   void bindTarget();

@@ -16,7 +16,8 @@ struct AtlasRegion {
 // draws from one texture and the pages can be uploaded again whenever a new GL context appears.
 class TextureAtlas {
  public:
-  static constexpr int PAGE_SIZE = 2048;
+  // Width and height of a page. (Not PAGE_SIZE: the C library of the browser build defines that.)
+  static constexpr int PAGE_EDGE = 2048;
   // Each region repeats its edge pixels once around itself, so linear filtering at a cell's
   // edge never reaches into its neighbour.
   static constexpr int BORDER = 1;

@@ -1,4 +1,4 @@
-#include "platform/sdl/sprite_renderer.h"
+#include "platform/gl/sprite_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr const char* VERTEX_SHADER = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+// Both shaders follow the platform's header line that names the GLSL dialect.
+constexpr const char* VERTEX_SHADER = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexel;
 layout(location = 2) in vec4 aTint;
 uniform vec2 uTargetSize;
@@ -27,8 +27,7 @@ void main() {
 )";
 
 // Pixels less than half opaque are skipped; the rest are drawn opaque, times the tint.
-constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
-in vec2 vTexel;
+constexpr const char* FRAGMENT_SHADER = R"(in vec2 vTexel;
 in vec3 vTint;
 flat in float vNearest;
 uniform sampler2D uAtlas;
@@ -44,11 +43,12 @@ void main() {
 
 }  // namespace
 
-SpriteRenderer::SpriteRenderer(const TextureAtlas& atlas, int targetWidth, int targetHeight)
+SpriteRenderer::SpriteRenderer(GlApi::ProcLoader loader, std::string_view shaderHeader, const TextureAtlas& atlas,
+                               int targetWidth, int targetHeight)
     : fAtlas(atlas), fTargetWidth(targetWidth), fTargetHeight(targetHeight) {
-  const std::string missing = gl.load();
+  const std::string missing = gl.load(loader);
   if (!missing.empty()) throw std::runtime_error("OpenGL: the driver lacks " + missing);
-  createProgram();
+  createProgram(shaderHeader);
   createTarget();
   createVertexArray();
   gl.Disable(GL_BLEND);
@@ -69,10 +69,12 @@ SpriteRenderer::~SpriteRenderer() {
   if (fProgram != 0) gl.DeleteProgram(fProgram);
 }
 
-void SpriteRenderer::createProgram() {
-  auto compile = [this](GLenum kind, const char* source) {
+void SpriteRenderer::createProgram(std::string_view shaderHeader) {
+  auto compile = [this, shaderHeader](GLenum kind, const char* source) {
     const GLuint shader = gl.CreateShader(kind);
-    gl.ShaderSource(shader, 1, &source, nullptr);
+    const std::array<const GLchar*, 2> parts{shaderHeader.data(), source};
+    const std::array<GLint, 2> lengths{static_cast<GLint>(shaderHeader.size()), -1};
+    gl.ShaderSource(shader, 2, parts.data(), lengths.data());
     gl.CompileShader(shader);
     GLint compiled = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);

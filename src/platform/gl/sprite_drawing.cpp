@@ -1,0 +1,140 @@
+#include "platform/gl/sprite_drawing.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/degrees.h"
+
+SpriteDrawing::SpriteDrawing() {
+  const std::array<uint8_t, 4> white{255, 255, 255, 255};
+  fWhite = fAtlas.add(white.data(), 1, 1, 4);
+}
+
+Image SpriteDrawing::loadImage(const std::string& path, int flags) { return addImage(loadImageRecord(path, 0, 0, 0, 1, flags)); }
+
+Image SpriteDrawing::loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {
+  return addImage(loadImageRecord(path, cellWidth, cellHeight, first, count, flags));
+}
+
+Image SpriteDrawing::addImage(ImageRecord record) {
+  LoadedImage loaded;
+  const int columns = record.columns();
+  const int stride = record.pixels.width * 4;
+  for (int cell = record.first; cell < record.first + record.count; ++cell) {
+    const int left = (cell % columns) * record.cellWidth;
+    const int top = (cell / columns) * record.cellHeight;
+    const uint8_t* corner = record.pixels.rgba.data() + static_cast<ptrdiff_t>(top) * stride + left * 4;
+    loaded.cells.push_back(fAtlas.add(corner, record.cellWidth, record.cellHeight, stride));
+  }
+  // The atlas holds the pixels now.
+  record.pixels.rgba = {};
+  loaded.record = std::move(record);
+  fImages.push_back(std::move(loaded));
+  return Image{static_cast<int>(fImages.size() - 1)};
+}
+
+const SpriteDrawing::LoadedImage* SpriteDrawing::findImage(Image image) const {
+  if (image.id < 0 || static_cast<size_t>(image.id) >= fImages.size()) return nullptr;
+  return &fImages[static_cast<size_t>(image.id)];
+}
+
+int SpriteDrawing::imageWidth(Image image) const {
+  const LoadedImage* loaded = findImage(image);
+  return loaded != nullptr ? loaded->record.cellWidth : 0;
+}
+
+int SpriteDrawing::imageHeight(Image image) const {
+  const LoadedImage* loaded = findImage(image);
+  return loaded != nullptr ? loaded->record.cellHeight : 0;
+}
+
+void SpriteDrawing::setHandle(Image image, float x, float y) {
+  if (findImage(image) == nullptr) return;
+  ImageRecord& record = fImages[static_cast<size_t>(image.id)].record;
+  record.handleX = x;
+  record.handleY = y;
+}
+
+void SpriteDrawing::centreHandle(Image image) {
+  if (findImage(image) == nullptr) return;
+  ImageRecord& record = fImages[static_cast<size_t>(image.id)].record;
+  record.handleX = static_cast<float>(record.cellWidth / 2);
+  record.handleY = static_cast<float>(record.cellHeight / 2);
+}
+
+void SpriteDrawing::setColor(int red, int green, int blue) {
+  auto channel = [](int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); };
+  fTint = SpriteRenderer::Tint{channel(red), channel(green), channel(blue)};
+}
+
+void SpriteDrawing::setRotation(float degrees) {
+  fCos = static_cast<float>(cosDeg(degrees));
+  fSin = static_cast<float>(sinDeg(degrees));
+}
+
+void SpriteDrawing::setScale(float scaleX, float scaleY) {
+  fScaleX = scaleX;
+  fScaleY = scaleY;
+}
+
+void SpriteDrawing::addQuad(const AtlasRegion& region, float x, float y, float left, float top, float width,
+                          float height, bool nearest) {
+  if (fRenderer == nullptr) return;
+  // With y pointing down, this turn is clockwise on the screen for a positive angle.
+  auto place = [&](float localX, float localY) {
+    const float scaledX = localX * fScaleX;
+    const float scaledY = localY * fScaleY;
+    return ScreenPoint{x + scaledX * fCos - scaledY * fSin, y + scaledX * fSin + scaledY * fCos};
+  };
+  const float right = left + width;
+  const float bottom = top + height;
+  fRenderer->addQuad(region, {place(left, top), place(right, top), place(right, bottom), place(left, bottom)}, fTint,
+                     nearest);
+}
+
+void SpriteDrawing::drawImage(Image image, float x, float y, int frame) {
+  const LoadedImage* loaded = findImage(image);
+  if (loaded == nullptr || frame < 0 || frame >= loaded->record.count) return;
+  const ImageRecord& record = loaded->record;
+  addQuad(loaded->cells[static_cast<size_t>(frame)], x, y, -record.handleX, -record.handleY,
+          static_cast<float>(record.cellWidth), static_cast<float>(record.cellHeight), !record.filtered);
+}
+
+void SpriteDrawing::fillRect(float x, float y, float width, float height) {
+  addQuad(fWhite, x, y, 0.0f, 0.0f, width, height, true);
+}
+
+Font SpriteDrawing::loadFont(const std::string& path, int pixelSize) {
+  LoadedFont loaded;
+  loaded.font = loadRasterFont(path, pixelSize);
+  for (size_t index = 0; index < RasterFont::GLYPH_COUNT; ++index) {
+    GlyphBitmap& glyph = loaded.font.glyphs[index];
+    std::vector<uint8_t> rgba(glyph.coverage.size() * 4);
+    for (size_t pixel = 0; pixel < glyph.coverage.size(); ++pixel) {
+      const uint8_t value = glyph.coverage[pixel];
+      rgba[pixel * 4] = value;
+      rgba[pixel * 4 + 1] = value;
+      rgba[pixel * 4 + 2] = value;
+      rgba[pixel * 4 + 3] = value;
+    }
+    loaded.glyphs[index] = fAtlas.add(rgba.data(), glyph.width, glyph.height, glyph.width * 4);
+    glyph.coverage = {};
+  }
+  fFonts.push_back(std::move(loaded));
+  return Font{static_cast<int>(fFonts.size() - 1)};
+}
+
+void SpriteDrawing::drawText(std::string_view text, float x, float y) {
+  if (fFont.id < 0 || static_cast<size_t>(fFont.id) >= fFonts.size()) return;
+  const LoadedFont& loaded = fFonts[static_cast<size_t>(fFont.id)];
+  int pen = 0;
+  for (const char c : text) {
+    const int index = RasterFont::glyphIndex(c);
+    const GlyphBitmap& glyph = loaded.font.glyphs[static_cast<size_t>(index)];
+    // Glyphs are drawn as rendered, pixel for pixel: never smoothed.
+    addQuad(loaded.glyphs[static_cast<size_t>(index)], x, y, static_cast<float>(pen + glyph.left),
+            static_cast<float>(loaded.font.ascent - glyph.top), static_cast<float>(glyph.width),
+            static_cast<float>(glyph.height), true);
+    pen += glyph.advance;
+  }
+}
