@@ -7,13 +7,33 @@
 
 #include "platform/load_error.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// Under node the program is the script that node runs; a page has its files at the root of
+// the memory file system that it unpacks them into.
+EM_JS(void, webProgramFolder, (char* folder, int size), {
+  const path = ENVIRONMENT_IS_NODE ? require("path").dirname(require("fs").realpathSync(process.argv[1])) : "";
+  stringToUTF8(path, folder, size);
+});
+
+std::filesystem::path programFolder() {
+  std::string path(4096, '\0');
+  webProgramFolder(path.data(), static_cast<int>(path.size()));
+  path.resize(path.find('\0'));
+  return path;
+}
+#else
 std::filesystem::path programFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path(".") : program.parent_path();
 }
+#endif
 
 bool holdsData(const std::filesystem::path& folder) {
   std::error_code error;

@@ -1,0 +1,98 @@
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/platform.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_platform.h"
+#include "replay/recording_platform.h"
+#include "replay/replay_file.h"
+#include "replay/replay_game.h"
+#include "shell/fixed_step_loop.h"
+#include "shell/game_mode.h"
+
+namespace {
+
+// What the page shows instead of the game (page.js).
+EM_JS(void, pageFail, (const char* what), { QuorvelPage.fail(UTF8ToString(what)); });
+EM_JS(void, pageEnded, (), { QuorvelPage.ended(); });
+
+// The game in the page, recorded as it is played so that the page can save it as a replay that
+// the desktop's quorvel-replay plays and checks. It starts as quorvel-replay record does.
+class PageGame {
+ public:
+  PageGame()
+      : fSeed(static_cast<uint32_t>(fPlatform.millisecs())),
+        fWriter(fSeed),
+        fRecorder(fPlatform, fWriter),
+        fLoop({[this] {
+                 fRecorder.beginStep();
+                 const int running = TGameMode::update();
+                 fRecorder.endStep();
+                 return running;
+               },
+               [] { TGameMode::draw(); }}) {
+    installPlatform(&fRecorder);
+    installAudio(&fAudio);
+    startGame(fSeed);
+    fRecorder.beginStep();
+    TGameMode::init();
+    fRecorder.endStep();
+    fLoop.start();
+  }
+
+  // One animation frame of the browser: the logic steps of the time that passed, then a picture.
+  bool frame() {
+    fLoop.runFrame();
+    return fLoop.running();
+  }
+
+  // Makes the replay file of the game so far; it stays in replay() until the next call.
+  void saveReplay() { fReplay = fWriter.fileBytes(); }
+  const std::vector<uint8_t>& replay() const { return fReplay; }
+
+ private:
+  WebPlatform fPlatform;
+  WebAudio fAudio;
+  uint32_t fSeed;
+  ReplayWriter fWriter;
+  RecordingPlatform fRecorder;
+  FixedStepLoop fLoop;
+  std::vector<uint8_t> fReplay;
+};
+
+// Lives until the page goes, as the browser keeps calling frames after main returns.
+std::unique_ptr<PageGame> game;
+
+void frame() {
+  if (game->frame()) return;
+  emscripten_cancel_main_loop();
+  pageEnded();
+}
+
+}  // namespace
+
+// The page's save button: makes the replay file of the game played so far and gives its size;
+// its bytes then stay at quorvelReplayData() until the next save.
+extern "C" EMSCRIPTEN_KEEPALIVE int quorvelSaveReplay() {
+  if (!game) return 0;
+  game->saveReplay();
+  return static_cast<int>(game->replay().size());
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* quorvelReplayData() { return game ? game->replay().data() : nullptr; }
+
+int main() {
+  try {
+    game = std::make_unique<PageGame>();
+  } catch (const std::exception& error) {
+    // Start-up either works or ends here with one line that names what is wrong.
+    pageFail(error.what());
+    return 1;
+  }
+  emscripten_set_main_loop(frame, 0, 0);
+  return 0;
+}

@@ -1,0 +1,131 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten/emscripten.h>
+
+#include <stdexcept>
+
+#include "platform/keys.h"
+
+namespace {
+
+// The page's own doings, in page.js.
+EM_JS(void, pageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(int, pageCanFullScreen, (), { return document.fullscreenEnabled ? 1 : 0; });
+EM_JS(void, pageSetFullScreen, (int on), { QuorvelPage.setFullScreen(on !== 0); });
+EM_JS(void, pageShowPointer, (int shown), { Module.canvas.style.cursor = shown ? "" : "none"; });
+EM_JS(void, pageFirstFrame, (), { QuorvelPage.firstFrame(); });
+
+// The key's code on the game's side: DOM key codes are the same virtual key codes as the game's.
+// Letters follow the keyboard layout, so Z and Y fire on both QWERTY and QWERTZ keyboards. Keys
+// held with Ctrl, Alt or the system key belong to the browser.
+int gameKeyCode(const EmscriptenKeyboardEvent& event) {
+  if (event.ctrlKey || event.altKey || event.metaKey) return -1;
+  const auto code = static_cast<int>(event.keyCode);
+  if (code >= 'A' && code <= 'Z') return code;
+  switch (code) {
+    case Key::ESCAPE:
+    case Key::SPACE:
+    case Key::LEFT:
+    case Key::UP:
+    case Key::RIGHT:
+      return code;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
+}
+
+WebPlatform::~WebPlatform() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  fDrawing.attach(nullptr);
+  fRenderer.reset();
+  if (fContext != 0) emscripten_webgl_destroy_context(fContext);
+}
+
+EM_BOOL WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
+  const int key = gameKeyCode(*event);
+  if (key < 0) return EM_FALSE;
+  KeyboardState& keys = static_cast<WebPlatform*>(self)->fKeys;
+  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN) {
+    keys.press(key, event->repeat != 0);
+  } else {
+    keys.release(key);
+  }
+  // The game's keys must not scroll the page or open the browser's find bar; Escape stays the
+  // browser's way out of full screen.
+  return key != Key::ESCAPE ? EM_TRUE : EM_FALSE;
+}
+
+void WebPlatform::setWindowTitle(std::string_view title) { pageSetTitle(std::string(title).c_str()); }
+
+bool WebPlatform::graphicsModeExists(int width, int height, int depth) {
+  const bool knownDepth = depth == 32 || depth == 24 || depth == 16;
+  return knownDepth && width > 0 && height > 0 && pageCanFullScreen() != 0;
+}
+
+bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
+  if (fContext == 0) openContext(width, height);
+  const bool fullScreen = depth != 0 && graphicsModeExists(width, height, depth);
+  pageSetFullScreen(fullScreen ? 1 : 0);
+  return depth == 0 || fullScreen;
+}
+
+void WebPlatform::openContext(int width, int height) {
+  emscripten_set_canvas_element_size(CANVAS, width, height);
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  // The picture is copied in whole from the offscreen target, which a multisampled canvas forbids.
+  attributes.antialias = EM_FALSE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  fContext = emscripten_webgl_create_context(CANVAS, &attributes);
+  if (fContext <= 0) throw std::runtime_error("this browser cannot draw with WebGL 2");
+  emscripten_webgl_make_context_current(fContext);
+  fRenderer = std::make_unique<SpriteRenderer>(emscripten_webgl_get_proc_address, SpriteRenderer::GLSL_WEB,
+                                               fDrawing.atlas(), width, height);
+  fDrawing.attach(fRenderer.get());
+}
+
+void WebPlatform::present() {
+  if (fRenderer) {
+    int width = 0;
+    int height = 0;
+    emscripten_get_canvas_element_size(CANVAS, &width, &height);
+    fRenderer->showIn(width, height);
+    if (!fFramesShown) pageFirstFrame();
+    fFramesShown = true;
+  }
+  readGamepad();
+}
+
+void WebPlatform::readGamepad() {
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  // The first pad that is connected plays; the browser may leave gaps where pads were unplugged.
+  const int count = emscripten_get_num_gamepads();
+  for (int index = 0; index < count; ++index) {
+    EmscriptenGamepadEvent pad{};
+    if (emscripten_get_gamepad_status(index, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected) {
+      fGamepad.update(&pad, fKeys);
+      return;
+    }
+  }
+  fGamepad.update(nullptr, fKeys);
+}
+
+void WebPlatform::showPointer(bool shown) { pageShowPointer(shown ? 1 : 0); }
+
+int32_t WebPlatform::millisecs() {
+  // The browser's monotonic clock counts from the page's start, so it fits 32 bits for weeks.
+  return static_cast<int32_t>(static_cast<int64_t>(emscripten_get_now()));
+}

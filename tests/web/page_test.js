@@ -1,0 +1,157 @@
+// The game's page in Debian's headless Chromium, served from this machine: the title screen
+// matches the desktop's in everything that does not move, a fire key starts a game that shows
+// "SCORE 0" and "WAVE 1" as the desktop's does, Escape on the title ends the game with the page
+// saying so, and the console stays clean throughout. Prints the time to the first title frame.
+//   node page_test.js PAGE_FOLDER REFERENCE_FOLDER
+// REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames).
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { chromium } = require("playwright-core");
+
+const [pageFolder, referenceFolder] = process.argv.slice(2);
+const TIMEOUT_MS = 120000;
+// A pixel counts as different when a channel is further off than this; a frame may have this
+// share of different pixels (rounding in another GL's sampling), no more.
+const CHANNEL_TOLERANCE = 16;
+const PIXEL_SHARE = 0.005;
+// Parts of the 800 x 600 frame: x, y, width, height.
+const ABOVE_CREDITS = [0, 0, 800, 544];
+const BELOW_CREDITS = [0, 562, 800, 38];
+// The status line's texts, below the dogs' lights on the ground.
+const SCORE_TEXT = [0, 570, 120, 30];
+const WAVE_TEXT = [330, 570, 140, 30];
+const TITLE_TEXT = [200, 100, 240, 70];
+
+const CHROMIUM_ARGS = [
+  "--no-sandbox", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync",
+  // WebGL 2 and the compositor both on SwiftShader in the GPU process. With --disable-gpu the
+  // compositor reads every WebGL frame back and Chromium warns about it on the console.
+  "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+];
+
+const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+               ".data": "application/octet-stream"};
+
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = path.join(folder, name === "/" ? "index.html" : path.normalize(name));
+    fs.readFile(file, (error, bytes) => {
+      if (error !== null || !file.startsWith(folder)) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"}).end(bytes);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function poll(what, check) {
+  const deadline = Date.now() + TIMEOUT_MS;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > deadline) throw new Error("timed out waiting for " + what);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Pixels that differ between two PNG pictures inside the regions, counted by the browser itself.
+async function differentPixels(page, first, second, regions) {
+  return page.evaluate(async ({first, second, regions, tolerance}) => {
+    const pixels = async (base64) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + base64;
+      await image.decode();
+      const canvas = new OffscreenCanvas(800, 600);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, 800, 600).data;
+    };
+    const [a, b] = [await pixels(first), await pixels(second)];
+    let different = 0;
+    let total = 0;
+    for (const [left, top, width, height] of regions) {
+      for (let y = top; y < top + height; ++y) {
+        for (let x = left; x < left + width; ++x) {
+          const at = (y * 800 + x) * 4;
+          ++total;
+          for (let c = 0; c < 3; ++c) {
+            if (Math.abs(a[at + c] - b[at + c]) > tolerance) {
+              ++different;
+              break;
+            }
+          }
+        }
+      }
+    }
+    return {different, total};
+  }, {first: first.toString("base64"), second: second.toString("base64"), regions, tolerance: CHANNEL_TOLERANCE});
+}
+
+async function expectLike(page, what, shot, reference, regions) {
+  const {different, total} = await differentPixels(page, shot, reference, regions);
+  console.log(`${what}: ${different} of ${total} pixels differ from the desktop's`);
+  if (different > total * PIXEL_SHARE) throw new Error(`${what} does not look like the desktop's`);
+}
+
+async function main() {
+  const server = await serve(path.resolve(pageFolder));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({executablePath: "/usr/bin/chromium", headless: true, args: CHROMIUM_ARGS});
+  const complaints = [];
+  try {
+    const page = await browser.newPage({viewport: {width: 800, height: 600}});
+    page.on("console", (message) => {
+      if (message.type() === "error" || message.type() === "warning") complaints.push(message.text());
+    });
+    page.on("pageerror", (error) => complaints.push(error.message));
+    const shot = () => page.screenshot({clip: {x: 0, y: 0, width: 800, height: 600}});
+
+    await page.goto(url);
+    const firstFrame = await poll("the first frame", () => page.evaluate(() => {
+      const mark = performance.getEntriesByName("quorvel-first-frame")[0];
+      return mark === undefined ? 0 : mark.startTime;
+    }));
+    console.log(`first title frame ${Math.round(firstFrame)} ms after navigation`);
+
+    const title = fs.readFileSync(path.join(referenceFolder, "title.png"));
+    await expectLike(page, "the title screen", await shot(), title, [ABOVE_CREDITS, BELOW_CREDITS]);
+
+    const game = fs.readFileSync(path.join(referenceFolder, "game.png"));
+    await page.keyboard.press("Space");
+    await poll("a game with SCORE 0 and WAVE 1", async () => {
+      const {different} = await differentPixels(page, await shot(), game, [SCORE_TEXT, WAVE_TEXT]);
+      return different === 0;
+    });
+    console.log("a fire key started a game showing SCORE 0 and WAVE 1");
+
+    // Escape in a game leads back to the title, a second one ends the game.
+    await page.keyboard.press("Escape");
+    await poll("the title screen again", async () => {
+      const {different, total} = await differentPixels(page, await shot(), title, [TITLE_TEXT]);
+      return different <= total * PIXEL_SHARE;
+    });
+    await page.keyboard.press("Escape");
+    const ended = await poll("the page to say the game has ended", () => page.evaluate(() => {
+      const message = document.getElementById("message");
+      return !message.hidden && message.textContent.startsWith("The game has ended.") ? message.textContent : "";
+    }));
+    console.log(`the page says: ${ended}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (complaints.length > 0) throw new Error("the console was not clean:\n" + complaints.join("\n"));
+  console.log("the console stayed clean");
+}
+
+main().then(() => console.log("1 passed, 0 failed"), (error) => {
+  console.error("FAIL: " + error.message);
+  console.log("0 passed, 1 failed");
+  process.exitCode = 1;
+});
