@@ -1,16 +1,21 @@
 // The game's page in Debian's headless Chromium, served from this machine: the title screen
-// matches the desktop's in everything that does not move, a fire key starts a game that shows
-// "SCORE 0" and "WAVE 1" as the desktop's does, Escape on the title ends the game with the page
-// saying so, and the console stays clean throughout. Prints the time to the first title frame.
-//   node page_test.js PAGE_FOLDER REFERENCE_FOLDER
-// REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames).
+// matches the desktop's in everything that does not move, F switches the browser's full screen
+// on and off, a fire key starts a game that shows "SCORE 0" and "WAVE 1" as the desktop's does,
+// Escape on the title ends the game with the page saying so, the game saved from the page plays
+// to its end in the desktop's quorvel-replay, and the console stays clean throughout. A page
+// whose data file is missing says so in one line. Prints the time to the first title frame.
+//   node page_test.js PAGE_FOLDER REFERENCE_FOLDER QUORVEL_REPLAY
+// REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames); QUORVEL_REPLAY is
+// the desktop's program.
 "use strict";
+const childProcess = require("child_process");
 const fs = require("fs");
 const http = require("http");
+const os = require("os");
 const path = require("path");
 const { chromium } = require("playwright-core");
 
-const [pageFolder, referenceFolder] = process.argv.slice(2);
+const [pageFolder, referenceFolder, quorvelReplay] = process.argv.slice(2);
 const TIMEOUT_MS = 120000;
 // A pixel counts as different when a channel is further off than this; a frame may have this
 // share of different pixels (rounding in another GL's sampling), no more.
@@ -34,13 +39,17 @@ const CHROMIUM_ARGS = [
 
 const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                ".data": "application/octet-stream"};
+// Below this path the page is served without its data file.
+const WITHOUT_DATA = "/without-data/";
 
 function serve(folder) {
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    let name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const withoutData = name.startsWith(WITHOUT_DATA);
+    if (withoutData) name = "/" + name.slice(WITHOUT_DATA.length);
     const file = path.join(folder, name === "/" ? "index.html" : path.normalize(name));
     fs.readFile(file, (error, bytes) => {
-      if (error !== null || !file.startsWith(folder)) {
+      if (error !== null || !file.startsWith(folder) || (withoutData && file.endsWith(".data"))) {
         response.writeHead(404).end();
         return;
       }
@@ -99,13 +108,32 @@ async function expectLike(page, what, shot, reference, regions) {
   if (different > total * PIXEL_SHARE) throw new Error(`${what} does not look like the desktop's`);
 }
 
+function pageMessage(page, start) {
+  return page.evaluate((start) => {
+    const message = document.getElementById("message");
+    return !message.hidden && message.textContent.startsWith(start) ? message.textContent : "";
+  }, start);
+}
+
+// The recorded game, played by the desktop's quorvel-replay: it must reach the recording's end
+// with every read as recorded.
+function checkOnTheDesktop(replay) {
+  const result = childProcess.spawnSync(quorvelReplay, ["check", replay], {encoding: "utf8"});
+  if (result.status !== 0 || result.stderr !== "") {
+    throw new Error(`quorvel-replay check failed (${result.status}): ${result.stderr}`);
+  }
+  const lines = result.stdout.trim().split("\n");
+  console.log(`the desktop plays the saved game: ${lines[lines.length - 1]}`);
+}
+
 async function main() {
   const server = await serve(path.resolve(pageFolder));
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({executablePath: "/usr/bin/chromium", headless: true, args: CHROMIUM_ARGS});
   const complaints = [];
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-page-"));
   try {
-    const page = await browser.newPage({viewport: {width: 800, height: 600}});
+    const page = await browser.newPage({viewport: {width: 800, height: 600}, acceptDownloads: true});
     page.on("console", (message) => {
       if (message.type() === "error" || message.type() === "warning") complaints.push(message.text());
     });
@@ -122,12 +150,20 @@ async function main() {
     const title = fs.readFileSync(path.join(referenceFolder, "title.png"));
     await expectLike(page, "the title screen", await shot(), title, [ABOVE_CREDITS, BELOW_CREDITS]);
 
+    await page.keyboard.press("F");
+    await poll("full screen", () => page.evaluate(() => document.fullscreenElement !== null));
+    await page.keyboard.press("F");
+    await poll("the window again", () => page.evaluate(() => document.fullscreenElement === null));
+    console.log("F on the title switched full screen on and off");
+
     const game = fs.readFileSync(path.join(referenceFolder, "game.png"));
-    await page.keyboard.press("Space");
+    // The title reads the fire keys as held, so a press must last until a logic step sees it.
+    await page.keyboard.down("Space");
     await poll("a game with SCORE 0 and WAVE 1", async () => {
       const {different} = await differentPixels(page, await shot(), game, [SCORE_TEXT, WAVE_TEXT]);
       return different === 0;
     });
+    await page.keyboard.up("Space");
     console.log("a fire key started a game showing SCORE 0 and WAVE 1");
 
     // Escape in a game leads back to the title, a second one ends the game.
@@ -137,14 +173,23 @@ async function main() {
       return different <= total * PIXEL_SHARE;
     });
     await page.keyboard.press("Escape");
-    const ended = await poll("the page to say the game has ended", () => page.evaluate(() => {
-      const message = document.getElementById("message");
-      return !message.hidden && message.textContent.startsWith("The game has ended.") ? message.textContent : "";
-    }));
+    const ended = await poll("the page to say the game has ended", () => pageMessage(page, "The game has ended."));
     console.log(`the page says: ${ended}`);
+
+    const save = page.click("#message button:has-text('Save replay')");
+    const [download] = await Promise.all([page.waitForEvent("download"), save]);
+    const replay = path.join(scratch, download.suggestedFilename());
+    await download.saveAs(replay);
+    checkOnTheDesktop(replay);
+
+    const broken = await browser.newPage();
+    await broken.goto(url + WITHOUT_DATA.slice(1));
+    const line = await poll("the page to say it cannot start", () => pageMessage(broken, "Quorvel cannot start: "));
+    console.log(`without its data file the page says: ${line}`);
   } finally {
     await browser.close();
     server.close();
+    fs.rmSync(scratch, {recursive: true, force: true});
   }
   if (complaints.length > 0) throw new Error("the console was not clean:\n" + complaints.join("\n"));
   console.log("the console stayed clean");
