@@ -1,6 +1,6 @@
 // The game's page in Debian's headless Chromium, served from this machine: the title screen
-// matches the desktop's in everything that does not move, F switches the browser's full screen
-// on and off, a fire key starts a game that shows "SCORE 0" and "WAVE 1" as the desktop's does,
+// matches the desktop's in everything that does not move, the title's music starts at the first
+// key and not before, F switches the browser's full screen on and off, a fire key starts a game that shows "SCORE 0" and "WAVE 1" as the desktop's does,
 // Escape on the title ends the game with the page saying so, the game saved from the page plays
 // to its end in the desktop's quorvel-replay, and the console stays clean throughout. A page
 // whose data file is missing says so in one line. Prints the time to the first title frame.
@@ -150,7 +150,15 @@ async function main() {
     const title = fs.readFileSync(path.join(referenceFolder, "title.png"));
     await expectLike(page, "the title screen", await shot(), title, [ABOVE_CREDITS, BELOW_CREDITS]);
 
+    // Sound waits for the player's first key, then the title's music plays. (The tracks are
+    // decoded first, so that the key, not the decoder, starts the music.)
+    await poll("the music decoded", () => page.evaluate(() => Module.quorvelAudio.sounds.every((s) => s.buffer !== null)));
+    const silent = await page.evaluate(() => Module.quorvelAudio.context === null);
+    if (!silent) throw new Error("the page made sound before the player's first key");
     await page.keyboard.press("F");
+    await poll("the title's music", () => page.evaluate(() => Module.quorvelAudio.channels.some(
+        (channel) => channel.source !== null && Module.quorvelAudio.sounds[channel.sound].loop)));
+    console.log("the music started at the first key");
     await poll("full screen", () => page.evaluate(() => document.fullscreenElement !== null));
     await page.keyboard.press("F");
     await poll("the window again", () => page.evaluate(() => document.fullscreenElement === null));

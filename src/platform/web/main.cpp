@@ -25,6 +25,8 @@ EM_JS(void, pageEnded, (), { QuorvelPage.ended(); });
 // the desktop's quorvel-replay plays and checks. It starts as quorvel-replay record does.
 class PageGame {
  public:
+  static constexpr double DECODE_MS_PER_FRAME = 4.0;
+
   PageGame()
       : fSeed(static_cast<uint32_t>(fPlatform.millisecs())),
         fWriter(fSeed),
@@ -45,9 +47,11 @@ class PageGame {
     fLoop.start();
   }
 
-  // One animation frame of the browser: the logic steps of the time that passed, then a picture.
+  // One animation frame of the browser: the logic steps of the time that passed, a picture,
+  // then a little of the music's decoding.
   bool frame() {
     fLoop.runFrame();
+    fAudio.decodeSome(DECODE_MS_PER_FRAME);
     return fLoop.running();
   }
 

@@ -9,11 +9,18 @@ namespace {
 
 EM_JS(void, audioStart, (), { Module.quorvelAudio = new QuorvelAudio(); });
 EM_JS(void, audioAddChannel, (), { Module.quorvelAudio.addChannel(); });
-EM_JS(void, audioAddSound, (const int16_t* samples, int frames, int channels, int loop),
-      { Module.quorvelAudio.addSound(HEAP16.subarray(samples >> 1, (samples >> 1) + frames * channels), channels, loop !== 0); });
+EM_JS(void, audioAddSound, (int loop), { Module.quorvelAudio.addSound(loop !== 0); });
+EM_JS(void, audioSetSamples, (int sound, const int16_t* samples, int frames, int channels), {
+  Module.quorvelAudio.setSamples(sound, HEAP16.subarray(samples >> 1, (samples >> 1) + frames * channels), channels);
+});
 EM_JS(void, audioCue, (int channel, int sound), { Module.quorvelAudio.cue(channel, sound); });
 EM_JS(void, audioSetVolume, (int channel, float volume), { Module.quorvelAudio.setVolume(channel, volume); });
 EM_JS(void, audioSetPaused, (int channel, int paused), { Module.quorvelAudio.setPaused(channel, paused !== 0); });
+
+// The page copies the samples into its own buffer; nothing here keeps them.
+void handOver(int sound, const SoundData& data) {
+  audioSetSamples(sound, data.samples(), static_cast<int>(data.frames()), data.channels());
+}
 
 }  // namespace
 
@@ -21,27 +28,55 @@ WebAudio::WebAudio() { audioStart(); }
 
 Channel WebAudio::allocateChannel() {
   audioAddChannel();
-  return Channel{fChannels++};
+  fChannels.emplace_back();
+  return Channel{static_cast<int>(fChannels.size() - 1)};
 }
 
 Sound WebAudio::loadSound(const std::string& path, bool loop) {
   LoadedSoundFile file = loadSoundFile(assetPath(path), loop);
-  if (file.stream) file.stream->decodeUpTo(file.sound->frames());
-  const SoundData& sound = *file.sound;
-  // The page copies the samples into its buffer; nothing here keeps them.
-  audioAddSound(sound.samples(), static_cast<int>(sound.frames()), sound.channels(), sound.loop() ? 1 : 0);
-  return Sound{fSounds++};
+  const int sound = fSounds++;
+  audioAddSound(loop ? 1 : 0);
+  if (file.stream) {
+    fTracks.push_back(Track{sound, std::move(file.stream)});
+  } else {
+    handOver(sound, *file.sound);
+  }
+  return Sound{sound};
 }
 
 void WebAudio::cueSound(Sound sound, Channel channel) {
-  if (channel.id < 0 || channel.id >= fChannels) return;
-  audioCue(channel.id, sound.id >= 0 && sound.id < fSounds ? sound.id : -1);
+  if (!valid(channel)) return;
+  const int known = sound.id >= 0 && sound.id < fSounds ? sound.id : -1;
+  fChannels[static_cast<size_t>(channel.id)] = ChannelState{known, true};
+  audioCue(channel.id, known);
 }
 
 void WebAudio::setChannelVolume(Channel channel, float volume) {
-  if (channel.id >= 0 && channel.id < fChannels) audioSetVolume(channel.id, volume);
+  if (valid(channel)) audioSetVolume(channel.id, volume);
 }
 
 void WebAudio::setChannelPaused(Channel channel, bool paused) {
-  if (channel.id >= 0 && channel.id < fChannels) audioSetPaused(channel.id, paused ? 1 : 0);
+  if (!valid(channel)) return;
+  fChannels[static_cast<size_t>(channel.id)].paused = paused;
+  audioSetPaused(channel.id, paused ? 1 : 0);
+}
+
+size_t WebAudio::nextTrack() const {
+  for (size_t index = 0; index < fTracks.size(); ++index) {
+    for (const ChannelState& channel : fChannels) {
+      if (!channel.paused && channel.sound == fTracks[index].sound) return index;
+    }
+  }
+  return 0;
+}
+
+void WebAudio::decodeSome(double milliseconds) {
+  const double deadline = emscripten_get_now() + milliseconds;
+  while (!fTracks.empty() && emscripten_get_now() < deadline) {
+    const auto next = static_cast<std::ptrdiff_t>(nextTrack());
+    Track& track = fTracks[static_cast<size_t>(next)];
+    if (track.stream->decodeSome()) continue;
+    handOver(track.sound, *track.stream->sound());
+    fTracks.erase(fTracks.begin() + next);
+  }
 }

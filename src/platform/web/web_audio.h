@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
+#include "platform/decode/ogg_decoder.h"
 
 // Sound through the page's Web Audio: every loaded sound becomes an audio buffer, every channel
 // a gain on the way to the speakers (web_audio.js). Browsers let a page make sound only after
@@ -13,13 +16,31 @@ class WebAudio : public Audio {
   WebAudio();
 
   Channel allocateChannel() override;
-  // Decodes the whole file at once: a track becomes one buffer, as Web Audio plays it.
+  // An effect is decoded at once; a track is decoded a piece at a time by decodeSome() and
+  // sounds once it is whole (Web Audio plays whole buffers), so loading does not hold up the page.
   Sound loadSound(const std::string& path, bool loop) override;
   void cueSound(Sound sound, Channel channel) override;
   void setChannelVolume(Channel channel, float volume) override;
   void setChannelPaused(Channel channel, bool paused) override;
 
+  // Decodes tracks for about `milliseconds`, the one a playing channel waits for first.
+  void decodeSome(double milliseconds);
+
  private:
-  int fChannels = 0;
+  struct Track {
+    int sound;
+    std::unique_ptr<OggStream> stream;
+  };
+  struct ChannelState {
+    int sound = -1;
+    bool paused = false;
+  };
+
+  bool valid(Channel channel) const { return channel.id >= 0 && static_cast<size_t>(channel.id) < fChannels.size(); }
+  // The waiting track that a playing channel holds, else the first one.
+  size_t nextTrack() const;
+
+  std::vector<ChannelState> fChannels;
+  std::vector<Track> fTracks;
   int fSounds = 0;
 };

@@ -17,8 +17,14 @@ class QuorvelAudio {
                         gain: null});
   }
 
+  // A sound whose samples come with setSamples, now or once they are decoded.
+  addSound(loop) {
+    this.sounds.push({buffer: null, loop});
+  }
+
   // 16-bit interleaved samples at 44100 frames a second, copied into a buffer of their own.
-  addSound(samples, channels, loop) {
+  // Channels that were left playing the sound while it was not there yet start it now.
+  setSamples(index, samples, channels) {
     const frames = samples.length / channels;
     const buffer = new AudioBuffer({length: Math.max(frames, 1), numberOfChannels: channels,
                                     sampleRate: QuorvelAudio.RATE});
@@ -26,7 +32,10 @@ class QuorvelAudio {
       const out = buffer.getChannelData(c);
       for (let i = 0; i < frames; ++i) out[i] = samples[i * channels + c] / 32768;
     }
-    this.sounds.push({buffer, loop});
+    this.sounds[index].buffer = buffer;
+    for (const channel of this.channels) {
+      if (channel.sound === index && !channel.paused && channel.source === null) this.play(channel);
+    }
   }
 
   // Called at the player's first key or click: only then may a page make sound. Channels that
@@ -80,7 +89,7 @@ class QuorvelAudio {
 
   play(channel) {
     const sound = this.sounds[channel.sound];
-    if (this.context === null || sound === undefined) return;
+    if (this.context === null || sound === undefined || sound.buffer === null) return;
     if (!sound.loop && channel.offset >= sound.buffer.duration) return;
     const now = this.context.currentTime;
     const source = this.context.createBufferSource();
