@@ -28,7 +28,8 @@ void writeFrame(SdlPlatform& platform, const std::string& path) {
   image.width = 800;
   image.height = 600;
   image.format = PNG_FORMAT_RGBA;
-  if (frame.size() != 800u * 600u * 4u || png_image_write_to_file(&image, path.c_str(), 0, frame.data(), 0, nullptr) == 0) {
+  const bool whole = frame.size() == 800u * 600u * 4u;
+  if (!whole || png_image_write_to_file(&image, path.c_str(), 0, frame.data(), 0, nullptr) == 0) {
     throw std::runtime_error("cannot write " + path);
   }
 }

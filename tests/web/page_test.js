@@ -1,9 +1,10 @@
 // The game's page in Debian's headless Chromium, served from this machine: the title screen
 // matches the desktop's in everything that does not move, the title's music starts at the first
-// key and not before, F switches the browser's full screen on and off, a fire key starts a game that shows "SCORE 0" and "WAVE 1" as the desktop's does,
-// Escape on the title ends the game with the page saying so, the game saved from the page plays
-// to its end in the desktop's quorvel-replay, and the console stays clean throughout. A page
-// whose data file is missing says so in one line. Prints the time to the first title frame.
+// key and not before, F switches the browser's full screen on and off, a fire key starts a game
+// that shows "SCORE 0" and "WAVE 1" as the desktop's does, Escape on the title ends the game with
+// the page saying so, the game saved from the page plays to its end in the desktop's
+// quorvel-replay, and the console stays clean throughout. A page whose data file is missing says
+// so in one line. Prints the time to the first title frame.
 //   node page_test.js PAGE_FOLDER REFERENCE_FOLDER QUORVEL_REPLAY
 // REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames); QUORVEL_REPLAY is
 // the desktop's program.
@@ -152,7 +153,8 @@ async function main() {
 
     // Sound waits for the player's first key, then the title's music plays. (The tracks are
     // decoded first, so that the key, not the decoder, starts the music.)
-    await poll("the music decoded", () => page.evaluate(() => Module.quorvelAudio.sounds.every((s) => s.buffer !== null)));
+    await poll("the music decoded",
+               () => page.evaluate(() => Module.quorvelAudio.sounds.every((sound) => sound.buffer !== null)));
     const silent = await page.evaluate(() => Module.quorvelAudio.context === null);
     if (!silent) throw new Error("the page made sound before the player's first key");
     await page.keyboard.press("F");
