@@ -2,9 +2,9 @@
 // matches the desktop's in everything that does not move, the title's music starts at the first
 // key and not before, F switches the browser's full screen on and off, a fire key starts a game
 // that shows "SCORE 0" and "WAVE 1" as the desktop's does, Escape on the title ends the game with
-// the page saying so, the game saved from the page plays to its end in the desktop's
-// quorvel-replay, and the console stays clean throughout. A page whose data file is missing says
-// so in one line. Prints the time to the first title frame.
+// the page saying so and "Start again" starting it afresh, the game saved from the page plays to
+// its end in the desktop's quorvel-replay, and the console stays clean throughout. A page whose
+// data file is missing says so in one line. Prints the time to the first title frame.
 //   node page_test.js PAGE_FOLDER REFERENCE_FOLDER QUORVEL_REPLAY
 // REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames); QUORVEL_REPLAY is
 // the desktop's program.
@@ -191,6 +191,15 @@ async function main() {
     const replay = path.join(scratch, download.suggestedFilename());
     await download.saveAs(replay);
     checkOnTheDesktop(replay);
+
+    // Space on "Start again" starts the page afresh (the ended game no longer takes the keys).
+    await page.focus("#message button:has-text('Start again')");
+    await page.keyboard.press("Space");
+    await poll("the title after starting again", () => page.evaluate(() => {
+      const shown = performance.getEntriesByName("quorvel-first-frame").length > 0;
+      return shown && !document.getElementById("canvas").hidden;
+    }).catch(() => false));
+    console.log("Start again brought the title back");
 
     const broken = await browser.newPage();
     await broken.goto(url + WITHOUT_DATA.slice(1));

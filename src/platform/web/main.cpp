@@ -48,10 +48,11 @@ class PageGame {
   }
 
   // One animation frame of the browser: the logic steps of the time that passed, a picture,
-  // then a little of the music's decoding.
+  // then a little of the music's decoding. False once the game has ended.
   bool frame() {
     fLoop.runFrame();
     fAudio.decodeSome(DECODE_MS_PER_FRAME);
+    if (!fLoop.running()) fPlatform.stopReadingKeys();
     return fLoop.running();
   }
 

@@ -42,11 +42,15 @@ WebPlatform::WebPlatform() {
 }
 
 WebPlatform::~WebPlatform() {
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  stopReadingKeys();
   fDrawing.attach(nullptr);
   fRenderer.reset();
   if (fContext != 0) emscripten_webgl_destroy_context(fContext);
+}
+
+void WebPlatform::stopReadingKeys() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
 }
 
 EM_BOOL WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {

@@ -24,6 +24,9 @@ class WebPlatform : public Platform {
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
 
+  // The page's keys are the page's again, for its own buttons, once the game has ended.
+  void stopReadingKeys();
+
   // --- Platform ---
   void setWindowTitle(std::string_view title) override;
   bool openGraphics(int width, int height, int depth, int hz) override;
