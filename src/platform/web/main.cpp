@@ -33,6 +33,11 @@ class PageGame {
         fRecorder(fPlatform, fWriter),
         fLoop({[this] {
                  fRecorder.beginStep();
+                 TGameMode::init();
+                 fRecorder.endStep();
+               },
+               [this] {
+                 fRecorder.beginStep();
                  const int running = TGameMode::update();
                  fRecorder.endStep();
                  return running;
@@ -41,9 +46,6 @@ class PageGame {
     installPlatform(&fRecorder);
     installAudio(&fAudio);
     startGame(fSeed);
-    fRecorder.beginStep();
-    TGameMode::init();
-    fRecorder.endStep();
     fLoop.start();
   }
 
