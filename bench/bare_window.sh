@@ -1,87 +1,132 @@
 #!/usr/bin/env bash
-# Measures, under Xvfb, what a player feels of the program's speed, and compares its start-up
-# with the bare SDL2 + OpenGL program of bare_window.c:
-#   - start-up: from exec to the first presented game frame (the program's second buffer swap:
-#     the first is the black frame that opens the window), median of RUNS runs each;
-#   - pacing: the interval between presented frames of the idle title screen over 10 s (median
-#     and 99th percentile), and the CPU it takes, in % of one core.
-# Swaps are timed by a tiny preloaded library around SDL_GL_SwapWindow, so the program itself
-# carries no measuring code.
+# What the game costs beside bare_window.c, a bare SDL2 + OpenGL program that draws the title
+# screen's work (sky, ground strip, 70 alpha-tested glyphs) at 60 frames a second. Under one
+# Xvfb, in one run:
+#   - start-up: from exec to the first presented title frame, median of RUNS runs each;
+#   - the title screen, and then a game played by the autopilot from wave 5, each running at the
+#     same time as a fresh bare program: CPU in % of one core over 10 s after 3 s of warm-up,
+#     peak resident memory, and the game's frame interval (median and 99th percentile);
+#   - the title screen with its window unmapped: frames presented and CPU over 10 s.
+# Each line ends with the game's figure as a ratio of (or difference from) the bare program's.
+# Frames are timed by swap_probe.c, preloaded, so neither program carries measuring code.
 # Usage: bash bench/bare_window.sh BUILD_FOLDER [RUNS]
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_setup "$1"
 runs=${2:-10}
 e2e_require_assets
-e2e_start_xvfb
+[[ -x "$E2E_BUILD/quorvel_autoplay" ]] || e2e_fail "$E2E_BUILD/quorvel_autoplay is not built"
+# Wide enough for the two windows side by side: an X server without backing store loses what a
+# window above covers, and the screenshots that wait for the game's first frame would see black.
+e2e_start_xvfb 2400x640x24
 
-cat >"$E2E_TMP/probe.c" <<'PROBE'
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
-typedef struct SDL_Window SDL_Window;
-void SDL_GL_SwapWindow(SDL_Window* window) {
-  static void (*real)(SDL_Window*) = NULL;
-  static long swaps = 0;
-  if (real == NULL) real = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
-  real(window);
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  FILE* log = fopen(getenv("PROBE_LOG"), "a");
-  fprintf(log, "%ld%09ld\n", (long)now.tv_sec, now.tv_nsec);
-  fclose(log);
-  const char* stop = getenv("PROBE_STOP_AFTER");
-  if (stop != NULL && ++swaps >= atol(stop)) _exit(0);
-}
-PROBE
-cc -shared -fPIC -O2 -o "$E2E_TMP/probe.so" "$E2E_TMP/probe.c" -ldl
+cc -shared -fPIC -O2 -o "$E2E_TMP/probe.so" "$(dirname "$0")/swap_probe.c" -ldl
 # shellcheck disable=SC2046
 cc -O2 -o "$E2E_TMP/bare_window" "$(dirname "$0")/bare_window.c" $(pkg-config --cflags --libs sdl2)
+game="$E2E_BUILD/quorvel"
+# The game presents one black frame as its window opens; the title is its second frame.
+GAME_TITLE_SWAP=2
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+peak_mib() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
+# Waits until SECONDS have passed since the time (ns) given.
+wait_since() { e2e_poll $(($2 + 30)) bash -c "(( \$(date +%s%N) - $1 >= $2 * 1000000000 ))"; }
 
-# startup PROGRAM SWAPS: milliseconds from exec to the given swap, one run.
+# startup PROGRAM SWAPS: microseconds from exec to the given swap, one run.
 startup() {
-  local log="$E2E_TMP/swaps.log"
+  local log="$E2E_TMP/startup.log"
   rm -f "$log"
   local start
   start=$(date +%s%N)
-  PROBE_LOG="$log" PROBE_STOP_AFTER="$2" LD_PRELOAD="$E2E_TMP/probe.so" "$1" >/dev/null 2>&1 || true
+  SDL_AUDIODRIVER=dummy PROBE_LOG="$log" PROBE_STOP_AFTER="$2" LD_PRELOAD="$E2E_TMP/probe.so" "$1" >/dev/null 2>&1 || true
   echo $((($(tail -n 1 "$log") - start) / 1000))
 }
 
-for ((run = 0; run < runs; run++)); do startup "$E2E_PROGRAM" 2; done >"$E2E_TMP/game.us"
-for ((run = 0; run < runs; run++)); do startup "$E2E_TMP/bare_window" 1; done >"$E2E_TMP/bare.us"
-game=$(median <"$E2E_TMP/game.us")
-bare=$(median <"$E2E_TMP/bare.us")
-echo "start-up to the first presented frame, median of $runs: quorvel $((game / 1000)).$(((game % 1000) / 100)) ms," \
-  "bare SDL2+OpenGL window $((bare / 1000)).$(((bare % 1000) / 100)) ms, ratio $(awk "BEGIN {printf \"%.2f\", $game / $bare}")"
+for ((run = 0; run < runs; run++)); do
+  startup "$game" "$GAME_TITLE_SWAP" >>"$E2E_TMP/game.us"
+  startup "$E2E_TMP/bare_window" 1 >>"$E2E_TMP/bare.us"
+done
+game_us=$(median <"$E2E_TMP/game.us")
+bare_us=$(median <"$E2E_TMP/bare.us")
+awk "BEGIN {printf \"start-up to the first title frame, median of $runs: quorvel %.1f ms, bare %.1f ms, difference %+.1f ms\n\", \
+  $game_us / 1000, $bare_us / 1000, ($game_us - $bare_us) / 1000}"
 
-# Pacing of the idle title screen: 2 s to settle, then 10 s measured.
-log="$E2E_TMP/pacing.log"
-rm -f "$log"
-e2e_start_game PROBE_LOG="$log" LD_PRELOAD="$E2E_TMP/probe.so"
-e2e_wait_window
-e2e_wait_drawn
-e2e_poll 30 bash -c "(( \$(wc -l <'$log') >= 120 ))" || e2e_fail "the program presents no frames"
-ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$E2E_GAME_PID/stat"; }
-before_ticks=$(cpu_ticks)
-before_lines=$(wc -l <"$log")
-before_time=$(date +%s%N)
-e2e_poll 30 bash -c "(( \$(date +%s%N) - $before_time >= 10000000000 ))"
-after_ticks=$(cpu_ticks)
-after_time=$(date +%s%N)
-after_lines=$(wc -l <"$log")
-e2e_close_window
-e2e_wait_exit 60
+# intervals LOG FIRST_LINE LAST_LINE: "median p99" in ms of the frame intervals in those lines.
+intervals() {
+  sed -n "$2,$3p" "$1" | awk 'NR > 1 {print ($1 - previous) / 1000} {previous = $1}' | sort -n >"$E2E_TMP/intervals"
+  local count
+  count=$(wc -l <"$E2E_TMP/intervals")
+  awk -v n="$count" 'NR == int((n + 1) / 2) {p50 = $1} NR == int(n * 0.99 + 0.999) {p99 = $1}
+    END {printf "%.2f %.2f", p50 / 1000, p99 / 1000}' "$E2E_TMP/intervals"
+}
 
-sed -n "$((before_lines + 1)),${after_lines}p" "$log" |
-  awk 'NR > 1 {print ($1 - previous) / 1000} {previous = $1}' | sort -n >"$E2E_TMP/intervals.us"
-count=$(wc -l <"$E2E_TMP/intervals.us")
-p50=$(awk -v n="$count" 'NR == int((n + 1) / 2) {print}' "$E2E_TMP/intervals.us")
-p99=$(awk -v n="$count" 'NR == int(n * 0.99 + 0.999) {print}' "$E2E_TMP/intervals.us")
-cpu=$(awk "BEGIN {printf \"%.1f\", 100 * ($after_ticks - $before_ticks) / $ticks_per_second / (($after_time - $before_time) / 1e9)}")
-awk "BEGIN {printf \"title screen over 10 s: %d frames, interval median %.2f ms, 99th percentile %.2f ms, CPU %s%% of one core\n\", $count + 1, $p50 / 1000, $p99 / 1000, \"$cpu\"}"
+# side_by_side LABEL PROGRAM [ARGUMENTS...]: the game and a bare program at the same time.
+side_by_side() {
+  local label=$1
+  E2E_PROGRAM=$2
+  E2E_PROGRAM_ARGS=("${@:3}")
+  local log="$E2E_TMP/game.swaps"
+  local bare_log="$E2E_TMP/bare.swaps"
+  rm -f "$log" "$bare_log"
+  PROBE_LOG="$bare_log" LD_PRELOAD="$E2E_TMP/probe.so" "$E2E_TMP/bare_window" 0 0 &
+  local bare_pid=$!
+  e2e_start_game PROBE_LOG="$log" LD_PRELOAD="$E2E_TMP/probe.so"
+  e2e_wait_window
+  e2e_wait_drawn
+  e2e_poll 60 bash -c "[[ -s '$bare_log' ]]" || e2e_fail "the bare program presents no frames"
+  local start
+  start=$(date +%s%N)
+  wait_since "$start" 3
+  local ticks=$(($(getconf CLK_TCK)))
+  local game_before bare_before first_line before
+  game_before=$(cpu_ticks "$E2E_GAME_PID")
+  bare_before=$(cpu_ticks "$bare_pid")
+  first_line=$(($(wc -l <"$log") + 1))
+  before=$(date +%s%N)
+  wait_since "$before" 10
+  local game_after bare_after last_line after
+  game_after=$(cpu_ticks "$E2E_GAME_PID")
+  bare_after=$(cpu_ticks "$bare_pid")
+  last_line=$(wc -l <"$log")
+  after=$(date +%s%N)
+  local game_peak bare_peak pacing
+  game_peak=$(peak_mib "$E2E_GAME_PID")
+  bare_peak=$(peak_mib "$bare_pid")
+  pacing=$(intervals "$log" "$first_line" "$last_line")
+  local game_cpu bare_cpu
+  game_cpu=$(awk "BEGIN {printf \"%.1f\", 100 * ($game_after - $game_before) / $ticks / (($after - $before) / 1e9)}")
+  bare_cpu=$(awk "BEGIN {printf \"%.1f\", 100 * ($bare_after - $bare_before) / $ticks / (($after - $before) / 1e9)}")
+  echo "$label, CPU: quorvel $game_cpu %, bare $bare_cpu %, ratio $(ratio "$game_cpu" "$bare_cpu")"
+  echo "$label, peak memory: quorvel $game_peak MiB, bare $bare_peak MiB, difference" \
+    "$(awk "BEGIN {printf \"%+.1f\", $game_peak - $bare_peak}") MiB"
+  echo "$label, frame interval: median ${pacing% *} ms, 99th percentile ${pacing#* } ms"
+  if [[ "$label" == "title screen" ]]; then hidden "$log"; fi
+  kill "$bare_pid"
+  wait "$bare_pid" || true
+  e2e_close_window
+  e2e_wait_exit 60
+}
+
+# hidden LOG: the running game with its window unmapped, 1 s to settle and 10 s measured.
+hidden() {
+  xdotool windowunmap --sync "$E2E_WINDOW"
+  local settle
+  settle=$(date +%s%N)
+  wait_since "$settle" 1
+  local ticks=$(($(getconf CLK_TCK)))
+  local before_ticks before_lines before after_ticks after_lines after
+  before_ticks=$(cpu_ticks "$E2E_GAME_PID")
+  before_lines=$(wc -l <"$1")
+  before=$(date +%s%N)
+  wait_since "$before" 10
+  after_ticks=$(cpu_ticks "$E2E_GAME_PID")
+  after_lines=$(wc -l <"$1")
+  after=$(date +%s%N)
+  xdotool windowmap --sync "$E2E_WINDOW"
+  echo "title screen, window unmapped: $((after_lines - before_lines)) frames presented in 10 s," \
+    "CPU $(awk "BEGIN {printf \"%.1f\", 100 * ($after_ticks - $before_ticks) / $ticks / (($after - $before) / 1e9)}") %"
+}
+
+side_by_side "title screen" "$game"
+side_by_side "autopilot game from wave 5" "$E2E_BUILD/quorvel_autoplay" --wave 5

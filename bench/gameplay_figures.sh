@@ -3,8 +3,7 @@
 # 60 s of a game played by the autopilot (quorvel_autoplay, the same program with the headless
 # player at the keys), the CPU in % of one core, the resident memory (mean and peak of one
 # sample a second) and the interval between presented frames (median and 99th percentile).
-# Frames are timed by a tiny preloaded library around SDL_GL_SwapWindow, so neither program
-# carries measuring code.
+# Frames are timed by swap_probe.c, preloaded, so neither program carries measuring code.
 # Usage: bash bench/gameplay_figures.sh BUILD_FOLDER [SECONDS]
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_setup "$1"
@@ -13,26 +12,7 @@ e2e_require_assets
 [[ -x "$E2E_BUILD/quorvel_autoplay" ]] || e2e_fail "$E2E_BUILD/quorvel_autoplay is not built"
 e2e_start_xvfb
 
-cat >"$E2E_TMP/probe.c" <<'PROBE'
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-typedef struct SDL_Window SDL_Window;
-void SDL_GL_SwapWindow(SDL_Window* window) {
-  static void (*real)(SDL_Window*) = NULL;
-  static FILE* log = NULL;
-  if (real == NULL) real = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
-  if (log == NULL) log = fopen(getenv("PROBE_LOG"), "a");
-  real(window);
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  fprintf(log, "%ld%09ld\n", (long)now.tv_sec, now.tv_nsec);
-  fflush(log);
-}
-PROBE
-cc -shared -fPIC -O2 -o "$E2E_TMP/probe.so" "$E2E_TMP/probe.c" -ldl
+cc -shared -fPIC -O2 -o "$E2E_TMP/probe.so" "$(dirname "$0")/swap_probe.c" -ldl
 
 # measure LABEL PROGRAM: runs PROGRAM, lets it settle for 2 s, measures for `seconds`, closes it.
 measure() {
