@@ -11,12 +11,20 @@ bool TextureAtlas::place(Page& page, int width, int height, int& x, int& y) {
     page.shelfHeight = 0;
     page.cursorX = 0;
   }
-  if (width > page.width || page.shelfY + height > page.height) return false;
+  if (width > page.width || page.shelfY + height > page.capacity) return false;
   x = page.cursorX;
   y = page.shelfY;
   page.cursorX += width;
   page.shelfHeight = std::max(page.shelfHeight, height);
   return true;
+}
+
+void TextureAtlas::holdRows(Page& page, int rows) {
+  int height = std::max(page.height, FIRST_PAGE_HEIGHT);
+  while (height < rows) height *= 2;
+  if (height == page.height) return;
+  page.height = height;
+  page.rgba.resize(static_cast<size_t>(page.width) * static_cast<size_t>(height) * 4, 0);
 }
 
 AtlasRegion TextureAtlas::add(const uint8_t* pixels, int width, int height, int stride) {
@@ -27,14 +35,17 @@ AtlasRegion TextureAtlas::add(const uint8_t* pixels, int width, int height, int 
   int y = 0;
   if (fPages.empty() || !place(fPages.back(), paddedWidth, paddedHeight, x, y)) {
     Page page;
-    page.width = std::max(PAGE_EDGE, paddedWidth);
-    page.height = std::max(PAGE_EDGE, paddedHeight);
-    page.rgba.assign(static_cast<size_t>(page.width) * static_cast<size_t>(page.height) * 4, 0);
+    // A region too large for a page gets a page of its own, still a power of two wide.
+    page.width = PAGE_EDGE;
+    while (page.width < paddedWidth) page.width *= 2;
+    page.capacity = std::max(PAGE_EDGE, paddedHeight);
     fPages.push_back(std::move(page));
     place(fPages.back(), paddedWidth, paddedHeight, x, y);
   }
 
   Page& page = fPages.back();
+  holdRows(page, y + paddedHeight);
+  bool opaque = true;
   for (int row = 0; row < paddedHeight; ++row) {
     const int sourceRow = std::clamp(row - BORDER, 0, height - 1);
     const uint8_t* source = pixels + static_cast<ptrdiff_t>(sourceRow) * stride;
@@ -45,7 +56,8 @@ AtlasRegion TextureAtlas::add(const uint8_t* pixels, int width, int height, int 
       std::memcpy(target + 4 * (BORDER + width + column), source + 4 * (width - 1), 4);
     }
     std::memcpy(target + 4 * BORDER, source, static_cast<size_t>(width) * 4);
+    for (int column = 0; column < width; ++column) opaque = opaque && source[4 * column + 3] == 255;
   }
   ++page.version;
-  return AtlasRegion{static_cast<int>(fPages.size() - 1), x + BORDER, y + BORDER, width, height};
+  return AtlasRegion{static_cast<int>(fPages.size() - 1), x + BORDER, y + BORDER, width, height, opaque};
 }

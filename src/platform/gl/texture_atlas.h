@@ -10,21 +10,28 @@ struct AtlasRegion {
   int y = 0;
   int width = 0;
   int height = 0;
+  // Every pixel fully opaque: drawn without the alpha test.
+  bool opaque = false;
 };
 
 // Every picture cell and glyph packed onto a few large RGBA pages kept in memory, so a frame
 // draws from one texture and the pages can be uploaded again whenever a new GL context appears.
 class TextureAtlas {
  public:
-  // Width and height of a page. (Not PAGE_SIZE: the C library of the browser build defines that.)
+  // Width and greatest height of a page. (Not PAGE_SIZE: the C library of the browser build
+  // defines that.)
   static constexpr int PAGE_EDGE = 2048;
+  // A page holds only the rows in use, rounded up to a power of two: texture coordinates stay
+  // exact fractions, and memory is not spent on empty rows, here or in the driver's copy.
+  static constexpr int FIRST_PAGE_HEIGHT = 64;
   // Each region repeats its edge pixels once around itself, so linear filtering at a cell's
   // edge never reaches into its neighbour.
   static constexpr int BORDER = 1;
 
   struct Page {
     int width = 0;
-    int height = 0;
+    int height = 0;  // the rows held in rgba
+    int capacity = 0;  // the most rows it may grow to
     std::vector<uint8_t> rgba;
     int version = 0;  // grows with every region added, so the renderer knows to upload again
     int shelfY = 0;
@@ -40,6 +47,7 @@ class TextureAtlas {
 
  private:
   static bool place(Page& page, int width, int height, int& x, int& y);
+  static void holdRows(Page& page, int rows);
 
   std::vector<Page> fPages;
 };
