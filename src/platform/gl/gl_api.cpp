@@ -32,6 +32,7 @@ std::string GlApi::load(ProcLoader loader) {
   fetch(loader, AttachShader, "glAttachShader", missing);
   fetch(loader, BindBuffer, "glBindBuffer", missing);
   fetch(loader, BindFramebuffer, "glBindFramebuffer", missing);
+  fetch(loader, BindSampler, "glBindSampler", missing);
   fetch(loader, BindVertexArray, "glBindVertexArray", missing);
   fetch(loader, BlitFramebuffer, "glBlitFramebuffer", missing);
   fetch(loader, BufferData, "glBufferData", missing);
@@ -42,12 +43,14 @@ std::string GlApi::load(ProcLoader loader) {
   fetch(loader, DeleteBuffers, "glDeleteBuffers", missing);
   fetch(loader, DeleteFramebuffers, "glDeleteFramebuffers", missing);
   fetch(loader, DeleteProgram, "glDeleteProgram", missing);
+  fetch(loader, DeleteSamplers, "glDeleteSamplers", missing);
   fetch(loader, DeleteShader, "glDeleteShader", missing);
   fetch(loader, DeleteVertexArrays, "glDeleteVertexArrays", missing);
   fetch(loader, EnableVertexAttribArray, "glEnableVertexAttribArray", missing);
   fetch(loader, FramebufferTexture2D, "glFramebufferTexture2D", missing);
   fetch(loader, GenBuffers, "glGenBuffers", missing);
   fetch(loader, GenFramebuffers, "glGenFramebuffers", missing);
+  fetch(loader, GenSamplers, "glGenSamplers", missing);
   fetch(loader, GenVertexArrays, "glGenVertexArrays", missing);
   fetch(loader, GetProgramInfoLog, "glGetProgramInfoLog", missing);
   fetch(loader, GetProgramiv, "glGetProgramiv", missing);
@@ -55,6 +58,7 @@ std::string GlApi::load(ProcLoader loader) {
   fetch(loader, GetShaderiv, "glGetShaderiv", missing);
   fetch(loader, GetUniformLocation, "glGetUniformLocation", missing);
   fetch(loader, LinkProgram, "glLinkProgram", missing);
+  fetch(loader, SamplerParameteri, "glSamplerParameteri", missing);
   fetch(loader, ShaderSource, "glShaderSource", missing);
   fetch(loader, Uniform1i, "glUniform1i", missing);
   fetch(loader, Uniform2f, "glUniform2f", missing);

@@ -36,6 +36,7 @@ struct GlApi {
   PFNGLATTACHSHADERPROC AttachShader = nullptr;
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
   PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+  PFNGLBINDSAMPLERPROC BindSampler = nullptr;
   PFNGLBINDVERTEXARRAYPROC BindVertexArray = nullptr;
   PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
   PFNGLBUFFERDATAPROC BufferData = nullptr;
@@ -46,12 +47,14 @@ struct GlApi {
   PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
   PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
   PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
+  PFNGLDELETESAMPLERSPROC DeleteSamplers = nullptr;
   PFNGLDELETESHADERPROC DeleteShader = nullptr;
   PFNGLDELETEVERTEXARRAYSPROC DeleteVertexArrays = nullptr;
   PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
   PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
   PFNGLGENBUFFERSPROC GenBuffers = nullptr;
   PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+  PFNGLGENSAMPLERSPROC GenSamplers = nullptr;
   PFNGLGENVERTEXARRAYSPROC GenVertexArrays = nullptr;
   PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog = nullptr;
   PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
@@ -59,6 +62,7 @@ struct GlApi {
   PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
   PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
   PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
+  PFNGLSAMPLERPARAMETERIPROC SamplerParameteri = nullptr;
   PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
   PFNGLUNIFORM1IPROC Uniform1i = nullptr;
   PFNGLUNIFORM2FPROC Uniform2f = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/gl/sprite_drawing.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -88,8 +89,13 @@ void SpriteDrawing::addQuad(const AtlasRegion& region, float x, float y, float l
   };
   const float right = left + width;
   const float bottom = top + height;
-  fRenderer->addQuad(region, {place(left, top), place(right, top), place(right, bottom), place(left, bottom)}, fTint,
-                     nearest);
+  const ScreenPoint topLeft = place(left, top);
+  // Unturned and unscaled on whole pixels, every pixel centre meets a texel centre, where
+  // blending four texels gives just the one: the cheaper nearest sampling draws the same.
+  const bool wholePixels = fCos == 1.0f && fSin == 0.0f && fScaleX == 1.0f && fScaleY == 1.0f &&
+                           std::floor(topLeft.x) == topLeft.x && std::floor(topLeft.y) == topLeft.y;
+  fRenderer->addQuad(region, {topLeft, place(right, top), place(right, bottom), place(left, bottom)}, fTint,
+                     nearest || wholePixels);
 }
 
 void SpriteDrawing::drawImage(Image image, float x, float y, int frame) {

@@ -9,18 +9,23 @@
 
 namespace {
 
-// Both shaders follow the platform's header line that names the GLSL dialect.
+// Both shaders follow the platform's header line that names the GLSL dialect and the variant's
+// defines. Atlas pages are powers of two in size, so texture coordinates divided by them stay
+// exact and every pixel samples the texel it did when the division was done per pixel.
 constexpr const char* VERTEX_SHADER = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexel;
 layout(location = 2) in vec4 aTint;
 uniform vec2 uTargetSize;
+uniform vec2 uAtlasSize;
 out vec2 vTexel;
+#if TINTED
 out vec3 vTint;
-flat out float vNearest;
+#endif
 void main() {
-  vTexel = aTexel;
+  vTexel = aTexel / uAtlasSize;
+#if TINTED
   vTint = aTint.rgb;
-  vNearest = aTint.a;
+#endif
   // Screen pixels have y down; clip space has y up.
   gl_Position = vec4(aPosition.x * 2.0 / uTargetSize.x - 1.0, 1.0 - aPosition.y * 2.0 / uTargetSize.y, 0.0, 1.0);
 }
@@ -28,16 +33,23 @@ void main() {
 
 // Pixels less than half opaque are skipped; the rest are drawn opaque, times the tint.
 constexpr const char* FRAGMENT_SHADER = R"(in vec2 vTexel;
+#if TINTED
 in vec3 vTint;
-flat in float vNearest;
+#endif
 uniform sampler2D uAtlas;
-uniform vec2 uAtlasSize;
 out vec4 fragColour;
 void main() {
-  vec2 texel = vNearest > 0.5 ? floor(vTexel) + 0.5 : vTexel;
-  vec4 colour = texture(uAtlas, texel / uAtlasSize);
+  vec4 colour = texture(uAtlas, vTexel);
+#if ALPHA_TESTED
   if (colour.a < 0.5) discard;
+#endif
+#if TINTED
   fragColour = vec4(colour.rgb * vTint, 1.0);
+#elif ALPHA_TESTED
+  fragColour = vec4(colour.rgb, 1.0);
+#else
+  fragColour = colour;
+#endif
 }
 )";
 
@@ -48,9 +60,13 @@ SpriteRenderer::SpriteRenderer(GlApi::ProcLoader loader, std::string_view shader
     : fAtlas(atlas), fTargetWidth(targetWidth), fTargetHeight(targetHeight) {
   const std::string missing = gl.load(loader);
   if (!missing.empty()) throw std::runtime_error("OpenGL: the driver lacks " + missing);
-  createProgram(shaderHeader);
+  for (int variant = 0; variant < PROGRAM_COUNT; ++variant) {
+    fPrograms[static_cast<size_t>(variant)] = createProgram(shaderHeader, variant);
+  }
+  createSamplers();
   createTarget();
   createVertexArray();
+  gl.ActiveTexture(GL_TEXTURE0);
   gl.Disable(GL_BLEND);
   gl.Disable(GL_DEPTH_TEST);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -66,15 +82,22 @@ SpriteRenderer::~SpriteRenderer() {
   if (fVertexArray != 0) gl.DeleteVertexArrays(1, &fVertexArray);
   if (fFramebuffer != 0) gl.DeleteFramebuffers(1, &fFramebuffer);
   if (fTargetTexture != 0) gl.DeleteTextures(1, &fTargetTexture);
-  if (fProgram != 0) gl.DeleteProgram(fProgram);
+  if (fNearestSampler != 0) gl.DeleteSamplers(1, &fNearestSampler);
+  if (fLinearSampler != 0) gl.DeleteSamplers(1, &fLinearSampler);
+  for (const Program& program : fPrograms) {
+    if (program.name != 0) gl.DeleteProgram(program.name);
+  }
 }
 
-void SpriteRenderer::createProgram(std::string_view shaderHeader) {
-  auto compile = [this, shaderHeader](GLenum kind, const char* source) {
+SpriteRenderer::Program SpriteRenderer::createProgram(std::string_view shaderHeader, int variant) {
+  const std::string defines = std::string("#define ALPHA_TESTED ") + ((variant & ALPHA_TESTED) != 0 ? "1" : "0") +
+                              "\n#define TINTED " + ((variant & TINTED) != 0 ? "1" : "0") + "\n";
+  auto compile = [this, shaderHeader, &defines](GLenum kind, const char* source) {
     const GLuint shader = gl.CreateShader(kind);
-    const std::array<const GLchar*, 2> parts{shaderHeader.data(), source};
-    const std::array<GLint, 2> lengths{static_cast<GLint>(shaderHeader.size()), -1};
-    gl.ShaderSource(shader, 2, parts.data(), lengths.data());
+    const std::array<const GLchar*, 3> parts{shaderHeader.data(), defines.data(), source};
+    const std::array<GLint, 3> lengths{static_cast<GLint>(shaderHeader.size()), static_cast<GLint>(defines.size()),
+                                       -1};
+    gl.ShaderSource(shader, 3, parts.data(), lengths.data());
     gl.CompileShader(shader);
     GLint compiled = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -90,22 +113,33 @@ void SpriteRenderer::createProgram(std::string_view shaderHeader) {
   };
   const GLuint vertexShader = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
   const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-  fProgram = gl.CreateProgram();
-  gl.AttachShader(fProgram, vertexShader);
-  gl.AttachShader(fProgram, fragmentShader);
-  gl.LinkProgram(fProgram);
+  Program program;
+  program.name = gl.CreateProgram();
+  gl.AttachShader(program.name, vertexShader);
+  gl.AttachShader(program.name, fragmentShader);
+  gl.LinkProgram(program.name);
   gl.DeleteShader(vertexShader);
   gl.DeleteShader(fragmentShader);
   GLint linked = 0;
-  gl.GetProgramiv(fProgram, GL_LINK_STATUS, &linked);
+  gl.GetProgramiv(program.name, GL_LINK_STATUS, &linked);
   if (linked == 0) throw std::runtime_error("OpenGL: shader program does not link");
 
-  gl.UseProgram(fProgram);
-  gl.Uniform2f(gl.GetUniformLocation(fProgram, "uTargetSize"), static_cast<float>(fTargetWidth),
+  gl.UseProgram(program.name);
+  gl.Uniform2f(gl.GetUniformLocation(program.name, "uTargetSize"), static_cast<float>(fTargetWidth),
                static_cast<float>(fTargetHeight));
-  gl.Uniform1i(gl.GetUniformLocation(fProgram, "uAtlas"), 0);
-  fAtlasSizeUniform = gl.GetUniformLocation(fProgram, "uAtlasSize");
-  gl.ActiveTexture(GL_TEXTURE0);
+  gl.Uniform1i(gl.GetUniformLocation(program.name, "uAtlas"), 0);
+  program.atlasSize = gl.GetUniformLocation(program.name, "uAtlasSize");
+  return program;
+}
+
+void SpriteRenderer::createSamplers() {
+  for (auto [sampler, filter] : {std::pair{&fNearestSampler, GL_NEAREST}, std::pair{&fLinearSampler, GL_LINEAR}}) {
+    gl.GenSamplers(1, sampler);
+    gl.SamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, filter);
+    gl.SamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, filter);
+    gl.SamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.SamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
 }
 
 void SpriteRenderer::createTarget() {
@@ -120,9 +154,7 @@ void SpriteRenderer::createTarget() {
   if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     throw std::runtime_error("OpenGL: cannot draw into an offscreen picture");
   }
-  bindTarget();
   gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void SpriteRenderer::createVertexArray() {
@@ -140,27 +172,36 @@ void SpriteRenderer::createVertexArray() {
                          reinterpret_cast<const void*>(offsetof(Vertex, red)));
 }
 
-void SpriteRenderer::bindTarget() {
-  gl.BindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
+void SpriteRenderer::beginFrame(int drawableWidth, int drawableHeight) {
+  // The offscreen picture and its copy into the window are needed only when the sizes differ.
+  fDirect = drawableWidth == fTargetWidth && drawableHeight == fTargetHeight;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fDirect ? 0 : fFramebuffer);
   gl.Viewport(0, 0, fTargetWidth, fTargetHeight);
+}
+
+void SpriteRenderer::clear() {
+  drawBatches();
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  ++fWork.fullWindowPasses;
 }
 
 void SpriteRenderer::addQuad(const AtlasRegion& region, const std::array<ScreenPoint, 4>& corners, Tint tint,
                              bool nearest) {
   if (region.page < 0) return;
-  if (region.page != fBatchPage) {
-    flush();
-    fBatchPage = region.page;
+  const int program = (region.opaque ? 0 : ALPHA_TESTED) | (tint.white() ? 0 : TINTED);
+  if (fBatches.empty() || fBatches.back().page != region.page || fBatches.back().program != program ||
+      fBatches.back().nearest != nearest) {
+    fBatches.push_back(Batch{region.page, program, nearest, static_cast<GLint>(fVertices.size()), 0});
   }
+  fBatches.back().count += 6;
   const auto left = static_cast<float>(region.x);
   const auto top = static_cast<float>(region.y);
   const auto right = static_cast<float>(region.x + region.width);
   const auto bottom = static_cast<float>(region.y + region.height);
-  const uint8_t sharp = nearest ? 255 : 0;
-  const Vertex topLeft{corners[0].x, corners[0].y, left, top, tint.red, tint.green, tint.blue, sharp};
-  const Vertex topRight{corners[1].x, corners[1].y, right, top, tint.red, tint.green, tint.blue, sharp};
-  const Vertex bottomRight{corners[2].x, corners[2].y, right, bottom, tint.red, tint.green, tint.blue, sharp};
-  const Vertex bottomLeft{corners[3].x, corners[3].y, left, bottom, tint.red, tint.green, tint.blue, sharp};
+  const Vertex topLeft{corners[0].x, corners[0].y, left, top, tint.red, tint.green, tint.blue, 0};
+  const Vertex topRight{corners[1].x, corners[1].y, right, top, tint.red, tint.green, tint.blue, 0};
+  const Vertex bottomRight{corners[2].x, corners[2].y, right, bottom, tint.red, tint.green, tint.blue, 0};
+  const Vertex bottomLeft{corners[3].x, corners[3].y, left, bottom, tint.red, tint.green, tint.blue, 0};
   fVertices.insert(fVertices.end(), {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
 }
 
@@ -178,26 +219,48 @@ void SpriteRenderer::usePage(int page) {
   if (fUploadedVersions[index] != source.version) {
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.width, source.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                   source.rgba.data());
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     fUploadedVersions[index] = source.version;
+    ++fWork.textureUploads;
   }
-  gl.Uniform2f(fAtlasSizeUniform, static_cast<float>(source.width), static_cast<float>(source.height));
 }
 
-void SpriteRenderer::flush() {
-  if (fVertices.empty()) return;
-  usePage(fBatchPage);
+void SpriteRenderer::drawBatches() {
+  if (fBatches.empty()) return;
   gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fVertices.size() * sizeof(Vertex)), fVertices.data(),
                 GL_STREAM_DRAW);
-  gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fVertices.size()));
+  ++fWork.bufferUploads;
+  for (const Batch& batch : fBatches) {
+    usePage(batch.page);
+    const Program& program = fPrograms[static_cast<size_t>(batch.program)];
+    const TextureAtlas::Page& page = fAtlas.pages()[static_cast<size_t>(batch.page)];
+    gl.UseProgram(program.name);
+    gl.Uniform2f(program.atlasSize, static_cast<float>(page.width), static_cast<float>(page.height));
+    gl.BindSampler(0, batch.nearest ? fNearestSampler : fLinearSampler);
+    gl.DrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++fWork.drawCalls;
+  }
   fVertices.clear();
+  fBatches.clear();
 }
 
-void SpriteRenderer::showIn(int drawableWidth, int drawableHeight) {
-  flush();
+void SpriteRenderer::finishFrame(int drawableWidth, int drawableHeight) {
+  drawBatches();
+  if (fDirect && (drawableWidth != fTargetWidth || drawableHeight != fTargetHeight)) {
+    // The window changed size while this frame was drawn into it: the frame goes through the
+    // offscreen picture, as the next ones will.
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fFramebuffer);
+    gl.BlitFramebuffer(0, 0, fTargetWidth, fTargetHeight, 0, 0, fTargetWidth, fTargetHeight, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
+    ++fWork.fullWindowPasses;
+    fDirect = false;
+  }
+  if (!fDirect) showScaled(drawableWidth, drawableHeight);
+  fLastFrame = fWork;
+  fWork = FrameWork{};
+}
+
+void SpriteRenderer::showScaled(int drawableWidth, int drawableHeight) {
   const float scale = std::min(static_cast<float>(drawableWidth) / static_cast<float>(fTargetWidth),
                                static_cast<float>(drawableHeight) / static_cast<float>(fTargetHeight));
   const auto width = static_cast<GLint>(std::lround(static_cast<float>(fTargetWidth) * scale));
@@ -211,11 +274,11 @@ void SpriteRenderer::showIn(int drawableWidth, int drawableHeight) {
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
   gl.BlitFramebuffer(0, 0, fTargetWidth, fTargetHeight, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
                      GL_NEAREST);
-  bindTarget();
+  fWork.fullWindowPasses += 2;
 }
 
 std::vector<uint8_t> SpriteRenderer::readTarget() {
-  flush();
+  drawBatches();
   const size_t rowBytes = static_cast<size_t>(fTargetWidth) * 4;
   std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(fTargetHeight));
   gl.ReadPixels(0, 0, fTargetWidth, fTargetHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

@@ -13,10 +13,11 @@ struct ScreenPoint {
   float y = 0.0f;
 };
 
-// Draws textured quads from the atlas into an offscreen picture of the game's size, in batches,
-// and shows that picture in the window. Lives as long as one GL context and needs it current.
-// The same code draws on desktop OpenGL 3.3 core and on WebGL 2; only the shaders' first lines,
-// which name the GLSL dialect, differ.
+// Draws textured quads from the atlas, in batches, and shows the frame in the window. When the
+// window's drawable is exactly the game's size, a frame is drawn straight into it; any other size
+// is drawn into an offscreen picture of the game's size and scaled into the window. Lives as long
+// as one GL context and needs it current. The same code draws on desktop OpenGL 3.3 core and on
+// WebGL 2; only the shaders' first lines, which name the GLSL dialect, differ.
 class SpriteRenderer {
  public:
   static constexpr std::string_view GLSL_DESKTOP = "#version 330 core\n";
@@ -26,6 +27,18 @@ class SpriteRenderer {
     uint8_t red = 255;
     uint8_t green = 255;
     uint8_t blue = 255;
+    bool white() const { return red == 255 && green == 255 && blue == 255; }
+  };
+
+  // What one frame cost the GL, as the renderer counts it: the figures a regression check can
+  // hold still on any machine, where times cannot be.
+  struct FrameWork {
+    int drawCalls = 0;
+    int bufferUploads = 0;
+    int textureUploads = 0;
+    // Clears and copies that touch every pixel of the window or of the offscreen picture.
+    int fullWindowPasses = 0;
+    friend bool operator==(const FrameWork&, const FrameWork&) = default;
   };
 
   // Throws std::runtime_error with a one-line reason when the context cannot do what we need.
@@ -35,19 +48,23 @@ class SpriteRenderer {
   SpriteRenderer(const SpriteRenderer&) = delete;
   SpriteRenderer& operator=(const SpriteRenderer&) = delete;
 
+  // Starts a frame for a drawable of this size.
+  void beginFrame(int drawableWidth, int drawableHeight);
+  // Makes the frame so far black.
+  void clear();
   // Corners in screen pixels: top-left, top-right, bottom-right, bottom-left of the region.
   // Nearest takes each pixel's colour from the one texel under it instead of blending four.
   void addQuad(const AtlasRegion& region, const std::array<ScreenPoint, 4>& corners, Tint tint, bool nearest);
-  // Sends what is batched to the offscreen picture.
-  void flush();
-  // Shows the offscreen picture in a drawable of this size: as large as fits without changing
+  // Draws the frame and shows it in a drawable of this size: as large as fits without changing
   // its shape, centred on black. Each screen pixel takes the colour of the one picture pixel
   // under it: whole multiples come out exact, and sizes in between keep hard edges and the
   // picture's own colours, some pixels one screen pixel wider than others, rather than blending
-  // neighbours into a blur. The caller swaps buffers afterwards.
-  void showIn(int drawableWidth, int drawableHeight);
-  // The offscreen picture, RGBA, rows top to bottom.
+  // neighbours into a blur. The caller swaps buffers afterwards, then begins the next frame.
+  void finishFrame(int drawableWidth, int drawableHeight);
+  // The frame drawn so far, RGBA, rows top to bottom.
   std::vector<uint8_t> readTarget();
+  // The work of the last finished frame.
+  const FrameWork& lastFrame() const { return fLastFrame; }
 
  private:
   struct Vertex {
@@ -58,21 +75,41 @@ class SpriteRenderer {
     uint8_t red;
     uint8_t green;
     uint8_t blue;
-    uint8_t nearest;
+    uint8_t unused;
+  };
+  // Consecutive quads that share a page, a shader and a way of sampling.
+  struct Batch {
+    int page = -1;
+    int program = 0;
+    bool nearest = false;
+    GLint first = 0;
+    GLsizei count = 0;
+  };
+  // One shader each for pictures with and without transparent pixels, untinted and tinted: the
+  // software rasterizers players without a GPU have run the plainest of them much faster.
+  static constexpr int ALPHA_TESTED = 1;
+  static constexpr int TINTED = 2;
+  static constexpr int PROGRAM_COUNT = 4;
+  struct Program {
+    GLuint name = 0;
+    GLint atlasSize = -1;
   };
 
-  void createProgram(std::string_view shaderHeader);
+  Program createProgram(std::string_view shaderHeader, int variant);
+  void createSamplers();
   void createTarget();
   void createVertexArray();
-  void bindTarget();
+  void drawBatches();
   void usePage(int page);
+  void showScaled(int drawableWidth, int drawableHeight);
 
   GlApi gl;
   const TextureAtlas& fAtlas;
   int fTargetWidth;
   int fTargetHeight;
-  GLuint fProgram = 0;
-  GLint fAtlasSizeUniform = -1;
+  std::array<Program, PROGRAM_COUNT> fPrograms{};
+  GLuint fNearestSampler = 0;
+  GLuint fLinearSampler = 0;
   GLuint fTargetTexture = 0;
   GLuint fFramebuffer = 0;
   GLuint fVertexArray = 0;
@@ -80,5 +117,9 @@ class SpriteRenderer {
   std::vector<GLuint> fPageTextures;
   std::vector<int> fUploadedVersions;
   std::vector<Vertex> fVertices;
-  int fBatchPage = -1;
+  std::vector<Batch> fBatches;
+  // The frame is drawn straight into the window.
+  bool fDirect = false;
+  FrameWork fWork;
+  FrameWork fLastFrame;
 };

@@ -99,6 +99,14 @@ void WebPlatform::openContext(int width, int height) {
   fRenderer = std::make_unique<SpriteRenderer>(emscripten_webgl_get_proc_address, SpriteRenderer::GLSL_WEB,
                                                fDrawing.atlas(), width, height);
   fDrawing.attach(fRenderer.get());
+  beginFrame();
+}
+
+void WebPlatform::beginFrame() {
+  int width = 0;
+  int height = 0;
+  emscripten_get_canvas_element_size(CANVAS, &width, &height);
+  fRenderer->beginFrame(width, height);
 }
 
 void WebPlatform::present() {
@@ -106,9 +114,11 @@ void WebPlatform::present() {
     int width = 0;
     int height = 0;
     emscripten_get_canvas_element_size(CANVAS, &width, &height);
-    fRenderer->showIn(width, height);
+    fRenderer->finishFrame(width, height);
     if (!fFramesShown) pageFirstFrame();
     fFramesShown = true;
+    // The browser shows the frame once this returns; the next one is drawn after it.
+    beginFrame();
   }
   readGamepad();
 }

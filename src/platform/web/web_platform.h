@@ -71,6 +71,8 @@ class WebPlatform : public Platform {
 
   static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
   void openContext(int width, int height);
+  // Starts the next frame for the canvas's size now.
+  void beginFrame();
   void readGamepad();
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE fContext = 0;
