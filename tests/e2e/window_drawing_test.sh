@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real OpenGL drawing: known pictures drawn through the platform land on the right pixels
 # (handles, clockwise rotation, scale, colour, masking, the alpha test, filtering, strip cells,
-# unsmoothed text), survive a switch to full screen and back; and full screen shows the
-# 800 x 600 picture as large as fits, sharp, centred on black.
+# unsmoothed text), survive a switch to full screen and back; the game's title frames cost the
+# GL only a handful of draw calls and no pass beyond drawing, and nothing while the window is
+# hidden; and full screen shows the 800 x 600 picture as large as fits, sharp, centred on black.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 checker="$E2E_BUILD/render_check"
@@ -11,6 +12,8 @@ checker="$E2E_BUILD/render_check"
 e2e_start_xvfb 1280x1024x24
 
 timeout 120 env "${E2E_PRELOAD[@]}" "$checker" draw || e2e_fail "render_check draw failed"
+e2e_require_assets
+timeout 120 env SDL_AUDIODRIVER=dummy "${E2E_PRELOAD[@]}" "$checker" work || e2e_fail "render_check work failed"
 
 E2E_PROGRAM="$checker"
 E2E_PROGRAM_ARGS=(fullscreen)

@@ -20,15 +20,9 @@ void FramePacer::watchVsync(Clock::time_point now) {
   fFastFrames = 0;
 }
 
-void FramePacer::waitUntil(Clock::time_point deadline) {
-  const Clock::time_point wake = deadline - FINAL_WAIT;
-  if (Clock::now() < wake) std::this_thread::sleep_until(wake);
-  while (Clock::now() < deadline) std::this_thread::yield();
-}
-
-void FramePacer::afterSwap() {
+void FramePacer::afterFrame(bool swapped) {
   const Clock::time_point now = Clock::now();
-  if (fTrustVsync) {
+  if (swapped && fTrustVsync) {
     watchVsync(now);
     if (fTrustVsync) return;
   }
@@ -39,7 +33,9 @@ void FramePacer::afterSwap() {
     return;
   }
   if (now < fDeadline) {
-    waitUntil(fDeadline);
+    // Sleeping right up to the deadline: the wake-up comes a few tens of microseconds late at
+    // most, and the next deadline is set from this one, so the lateness never adds up.
+    std::this_thread::sleep_until(fDeadline);
     fDeadline += fPeriod;
   } else {
     // A late frame keeps the rhythm when it is only a little late; after a real stall the

@@ -11,8 +11,9 @@ class FramePacer {
 
   // vsyncRequested: the swap interval was accepted, so the swap may wait by itself.
   void reset(Clock::duration period, bool vsyncRequested);
-  // Called right after each buffer swap.
-  void afterSwap();
+  // Called after each frame: `swapped` when it was shown with a buffer swap, which may have
+  // waited for the display; a frame nobody sees is paced by sleeping.
+  void afterFrame(bool swapped);
   // Off: frames run as fast as they are drawn (measuring tools).
   void setEnabled(bool enabled) { fEnabled = enabled; }
 
@@ -21,12 +22,7 @@ class FramePacer {
   // faster than half a period before the vsync is judged not honoured.
   static constexpr int VSYNC_SAMPLE_FRAMES = 30;
   static constexpr int VSYNC_FAST_FRAMES_ALLOWED = 10;
-  // The sleep wakes this early, and the last stretch is waited out by yielding: a sleep can
-  // overshoot by a scheduler slice, a yield loop of this length costs little.
-  static constexpr auto FINAL_WAIT = std::chrono::microseconds(300);
-
   void watchVsync(Clock::time_point now);
-  static void waitUntil(Clock::time_point deadline);
 
   Clock::duration fPeriod = std::chrono::microseconds(16667);
   bool fEnabled = true;

@@ -117,7 +117,6 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
   try {
     fRenderer = std::make_unique<SpriteRenderer>(SDL_GL_GetProcAddress, SpriteRenderer::GLSL_DESKTOP,
                                                  fDrawing.atlas(), width, height);
-    fDrawing.attach(fRenderer.get());
   } catch (const std::runtime_error&) {
     closeGraphics();
     throw;
@@ -141,8 +140,22 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
   int drawableWidth = 0;
   int drawableHeight = 0;
   SDL_GL_GetDrawableSize(fWindow.get(), &drawableWidth, &drawableHeight);
-  fRenderer->showIn(drawableWidth, drawableHeight);
+  fRenderer->beginFrame(drawableWidth, drawableHeight);
+  fRenderer->clear();
+  fRenderer->finishFrame(drawableWidth, drawableHeight);
   SDL_GL_SwapWindow(fWindow.get());
+  fHidden = false;
+  beginFrame();
+}
+
+void SdlPlatform::beginFrame() {
+  fHidden = (SDL_GetWindowFlags(fWindow.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  fDrawing.attach(fHidden ? nullptr : fRenderer.get());
+  if (fHidden) return;
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(fWindow.get(), &drawableWidth, &drawableHeight);
+  fRenderer->beginFrame(drawableWidth, drawableHeight);
 }
 
 void SdlPlatform::closeGraphics() {
@@ -157,15 +170,17 @@ void SdlPlatform::closeGraphics() {
 }
 
 void SdlPlatform::present() {
-  if (fRenderer) {
+  if (fRenderer && !fHidden) {
     int drawableWidth = 0;
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(fWindow.get(), &drawableWidth, &drawableHeight);
-    fRenderer->showIn(drawableWidth, drawableHeight);
+    fRenderer->finishFrame(drawableWidth, drawableHeight);
     SDL_GL_SwapWindow(fWindow.get());
-    fPacer.afterSwap();
+    ++fFramesShown;
   }
+  if (fRenderer) fPacer.afterFrame(!fHidden);
   pumpEvents();
+  if (fRenderer) beginFrame();
 }
 
 void SdlPlatform::pumpEvents() {

@@ -34,6 +34,9 @@ class SdlPlatform : public Platform {
   void setFramePacing(bool enabled) { fPacer.setEnabled(enabled); }
   // The picture drawn so far, 800 x 600 RGBA rows top to bottom; empty while no window is open.
   std::vector<uint8_t> readFrame();
+  // What the last presented frame cost the GL, and how many frames reached the window so far.
+  SpriteRenderer::FrameWork lastFrameWork() const { return fRenderer ? fRenderer->lastFrame() : SpriteRenderer::FrameWork{}; }
+  uint64_t framesShown() const { return fFramesShown; }
 
   // --- Platform ---
   void setWindowTitle(std::string_view title) override;
@@ -83,6 +86,8 @@ class SdlPlatform : public Platform {
   void startVideo();
   void openWindow(int width, int height, bool fullScreen, int hz);
   void pumpEvents();
+  // Starts the next frame in the window, or none while nobody can see it.
+  void beginFrame();
 
   std::string fTitle;
   std::unique_ptr<SDL_Window, WindowCloser> fWindow;
@@ -90,6 +95,9 @@ class SdlPlatform : public Platform {
   SpriteDrawing fDrawing;
   std::unique_ptr<SpriteRenderer> fRenderer;
   FramePacer fPacer;
+  // The window is minimised or hidden: the game goes on, but draws nothing.
+  bool fHidden = false;
+  uint64_t fFramesShown = 0;
   bool fVideoStarted = false;
   int fDisplay = 0;  // the display the last window was on; full screen goes there
   bool fPointerShown = true;

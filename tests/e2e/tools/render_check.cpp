@@ -2,6 +2,8 @@
 //   render_check draw        every drawing operation, then a switch to full screen and back
 //   render_check fullscreen  a red 800 x 600 picture in full screen until the window is closed,
 //                            for the test script to look at the black bars around it
+//   render_check work        the GL work of the game's title frames, counted by the renderer, and
+//                            no drawing at all while the window is hidden
 // Needs a display. Prints one "ok:" line per check; exits 1 at the first failure.
 #include <png.h>
 
@@ -14,8 +16,12 @@
 
 #include <unistd.h>
 
+#include "platform/audio.h"
 #include "platform/decode/asset_path.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "replay/replay_game.h"
+#include "shell/game_mode.h"
 
 namespace {
 
@@ -307,6 +313,61 @@ int holdFullScreen() {
   return 0;
 }
 
+std::string text(const SpriteRenderer::FrameWork& work) {
+  return std::to_string(work.drawCalls) + " draw calls, " + std::to_string(work.bufferUploads) + " buffer uploads, " +
+         std::to_string(work.textureUploads) + " texture uploads, " + std::to_string(work.fullWindowPasses) +
+         " full-window passes";
+}
+
+// The title screen as the game draws it, frame after frame, costs a handful of draw calls, one
+// vertex upload and no texture upload or extra pass over the window; a hidden window costs none.
+int workChecks() {
+  SdlPlatform platform;
+  HeadlessAudio audio;
+  installPlatform(&platform);
+  installAudio(&audio);
+  platform.setFramePacing(false);
+  startGame(1);
+  TGameMode::init();
+  auto titleFrame = [&platform] {
+    TGameMode::update();
+    TGameMode::draw();
+    platform.present();
+    return platform.lastFrameWork();
+  };
+  const SpriteRenderer::FrameWork first = titleFrame();
+  if (first.textureUploads < 1) fail("the first frame uploaded no atlas page: " + text(first));
+  const SpriteRenderer::FrameWork steady = titleFrame();
+  std::printf("title frame: %s\n", text(steady).c_str());
+  // The sky, the title's texts in their colours, the ground strip and the status line.
+  constexpr int MOST_DRAW_CALLS = 8;
+  if (steady.drawCalls < 1 || steady.drawCalls > MOST_DRAW_CALLS) {
+    fail("a title frame took " + std::to_string(steady.drawCalls) + " draw calls, expected 1 to " +
+         std::to_string(MOST_DRAW_CALLS));
+  }
+  const SpriteRenderer::FrameWork expected{steady.drawCalls, 1, 0, 0};
+  if (steady != expected) fail("a title frame took " + text(steady) + ", expected " + text(expected));
+  std::puts("ok: a title frame is drawn straight into the window with one upload");
+
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  SDL_HideWindow(window);
+  // The frame begun before the window went is still shown.
+  titleFrame();
+  const uint64_t shown = platform.framesShown();
+  for (int frame = 0; frame < 5; ++frame) titleFrame();
+  if (platform.framesShown() != shown) fail("frames were shown while the window was hidden");
+  SDL_ShowWindow(window);
+  platform.present();
+  const SpriteRenderer::FrameWork back = titleFrame();
+  if (platform.framesShown() <= shown || back != expected) {
+    fail("after the window came back a frame took " + text(back) + ", expected " + text(expected));
+  }
+  std::puts("ok: nothing is drawn while the window is hidden, and drawing goes on when it shows again");
+  installAudio(nullptr);
+  installPlatform(nullptr);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,9 +375,10 @@ int main(int argc, char** argv) {
   try {
     if (command == "draw") return drawChecks();
     if (command == "fullscreen") return holdFullScreen();
+    if (command == "work") return workChecks();
   } catch (const std::exception& error) {
     fail(error.what());
   }
-  std::fprintf(stderr, "usage: render_check draw | fullscreen\n");
+  std::fprintf(stderr, "usage: render_check draw | fullscreen | work\n");
   return 2;
 }
