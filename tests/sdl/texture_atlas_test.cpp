@@ -1,0 +1,72 @@
+// The atlas keeps its pages a power of two on each side, holding only the rows in use, so that
+// texture coordinates divide exactly and no memory goes to empty rows; it tells which regions
+// need the alpha test.
+#include "platform/gl/texture_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> block(int width, int height, uint8_t alpha) {
+  std::vector<uint8_t> rgba;
+  for (int pixel = 0; pixel < width * height; ++pixel) rgba.insert(rgba.end(), {10, 20, 30, alpha});
+  return rgba;
+}
+
+bool powerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+
+TEST(TextureAtlasTest, PagesGrowByPowersOfTwoAndKeepEveryRegionsPixels) {
+  TextureAtlas atlas;
+  std::vector<AtlasRegion> regions;
+  // Wide blocks, so each starts a shelf of its own and the page must grow row by row.
+  for (int height : {10, 50, 100, 300, 700}) {
+    const std::vector<uint8_t> pixels = block(1500, height, 255);
+    regions.push_back(atlas.add(pixels.data(), 1500, height, 1500 * 4));
+    const TextureAtlas::Page& page = atlas.pages().back();
+    EXPECT_TRUE(powerOfTwo(page.width) && powerOfTwo(page.height)) << page.width << " x " << page.height;
+    const int rows = regions.back().y + height + TextureAtlas::BORDER;
+    EXPECT_GE(page.height, rows);
+    EXPECT_TRUE(page.height == TextureAtlas::FIRST_PAGE_HEIGHT || page.height < 2 * rows)
+        << page.height << " rows held for " << rows << " in use";
+    EXPECT_EQ(page.rgba.size(), static_cast<size_t>(page.width) * static_cast<size_t>(page.height) * 4);
+  }
+  ASSERT_EQ(atlas.pages().size(), 1u);
+  for (const AtlasRegion& region : regions) {
+    const TextureAtlas::Page& page = atlas.pages()[0];
+    const size_t corner = (static_cast<size_t>(region.y) * static_cast<size_t>(page.width) + region.x) * 4;
+    EXPECT_EQ(page.rgba[corner + 2], 30) << "region at y " << region.y;
+  }
+}
+
+TEST(TextureAtlasTest, FullPagesAndOversizedRegionsStartNewPages) {
+  TextureAtlas atlas;
+  const std::vector<uint8_t> tall = block(1500, 1200, 255);
+  atlas.add(tall.data(), 1500, 1200, 1500 * 4);
+  atlas.add(tall.data(), 1500, 1200, 1500 * 4);
+  const std::vector<uint8_t> wide = block(3000, 2, 255);
+  const AtlasRegion oversized = atlas.add(wide.data(), 3000, 2, 3000 * 4);
+  ASSERT_EQ(atlas.pages().size(), 3u);
+  EXPECT_EQ(atlas.pages()[0].height, TextureAtlas::PAGE_EDGE);
+  EXPECT_EQ(oversized.page, 2);
+  EXPECT_TRUE(powerOfTwo(atlas.pages()[2].width) && atlas.pages()[2].width >= 3002);
+}
+
+TEST(TextureAtlasTest, OnlyRegionsOpaqueInEveryPixelSkipTheAlphaTest) {
+  struct Case {
+    uint8_t alpha;
+    bool lastPixelClear;
+    bool opaque;
+  };
+  for (const Case& c : {Case{255, false, true}, Case{254, false, false}, Case{255, true, false}, Case{0, false, false}}) {
+    TextureAtlas atlas;
+    std::vector<uint8_t> pixels = block(3, 2, c.alpha);
+    if (c.lastPixelClear) pixels.back() = 0;
+    EXPECT_EQ(atlas.add(pixels.data(), 3, 2, 3 * 4).opaque, c.opaque)
+        << "alpha " << int{c.alpha} << (c.lastPixelClear ? " with a clear last pixel" : "");
+  }
+}
+
+}  // namespace
