@@ -25,7 +25,9 @@ constexpr int IMAGE_DEFAULT = -1;
 
 // What the game needs of the machine: window, pictures, text, keyboard, clock and random numbers.
 // Called only from the loop's thread. Loads may run before a graphics mode is open.
-// A picture or font that cannot be loaded throws LoadError (load_error.h).
+// A picture or font that cannot be loaded throws LoadError (load_error.h): from the load, or, for a
+// picture loaded before a graphics mode is open, at the latest from openGraphics, by which time its
+// file has been read.
 class Platform {
  public:
   virtual ~Platform() = default;

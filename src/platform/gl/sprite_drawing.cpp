@@ -6,19 +6,32 @@
 
 #include "platform/degrees.h"
 
-SpriteDrawing::SpriteDrawing() {
+SpriteDrawing::SpriteDrawing(WorkerThread* worker) : fWorker(worker) {
   const std::array<uint8_t, 4> white{255, 255, 255, 255};
   fWhite = fAtlas.add(white.data(), 1, 1, 4);
 }
 
-Image SpriteDrawing::loadImage(const std::string& path, int flags) { return addImage(loadImageRecord(path, 0, 0, 0, 1, flags)); }
-
-Image SpriteDrawing::loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {
-  return addImage(loadImageRecord(path, cellWidth, cellHeight, first, count, flags));
+Image SpriteDrawing::loadImage(const std::string& path, int flags) {
+  return addImage([path, flags] { return loadImageRecord(path, 0, 0, 0, 1, flags); });
 }
 
-Image SpriteDrawing::addImage(ImageRecord record) {
-  LoadedImage loaded;
+Image SpriteDrawing::loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {
+  return addImage([=] { return loadImageRecord(path, cellWidth, cellHeight, first, count, flags); });
+}
+
+Image SpriteDrawing::addImage(std::function<ImageRecord()> decode) {
+  if (fWorker != nullptr) {
+    fImages.emplace_back().decoding = fWorker->run(std::move(decode)).share();
+  } else {
+    // Decoded before it is counted, so a picture that fails leaves no trace.
+    const ImageRecord record = decode();
+    placeInAtlas(fImages.emplace_back(), record);
+    ++fImagesPlaced;
+  }
+  return Image{static_cast<int>(fImages.size() - 1)};
+}
+
+void SpriteDrawing::placeInAtlas(LoadedImage& loaded, const ImageRecord& record) {
   const int columns = record.columns();
   const int stride = record.pixels.width * 4;
   for (int cell = record.first; cell < record.first + record.count; ++cell) {
@@ -27,11 +40,29 @@ Image SpriteDrawing::addImage(ImageRecord record) {
     const uint8_t* corner = record.pixels.rgba.data() + static_cast<ptrdiff_t>(top) * stride + left * 4;
     loaded.cells.push_back(fAtlas.add(corner, record.cellWidth, record.cellHeight, stride));
   }
+  loaded.record = record;
   // The atlas holds the pixels now.
-  record.pixels.rgba = {};
-  loaded.record = std::move(record);
-  fImages.push_back(std::move(loaded));
-  return Image{static_cast<int>(fImages.size() - 1)};
+  loaded.record.pixels.rgba = {};
+  loaded.decoding = {};
+  if (loaded.handle) setHandleOf(loaded, (*loaded.handle)[0], (*loaded.handle)[1]);
+}
+
+void SpriteDrawing::finishLoadingUpTo(size_t index) {
+  // In the order loaded, so the atlas is laid out the same however the decoding went.
+  while (fImagesPlaced <= index && fImagesPlaced < fImages.size()) {
+    LoadedImage& loaded = fImages[fImagesPlaced];
+    placeInAtlas(loaded, loaded.decoding.get());
+    ++fImagesPlaced;
+  }
+}
+
+void SpriteDrawing::finishLoading() {
+  if (!fImages.empty()) finishLoadingUpTo(fImages.size() - 1);
+}
+
+SpriteDrawing::LoadedImage* SpriteDrawing::findImage(Image image) {
+  if (image.id < 0 || static_cast<size_t>(image.id) >= fImages.size()) return nullptr;
+  return &fImages[static_cast<size_t>(image.id)];
 }
 
 const SpriteDrawing::LoadedImage* SpriteDrawing::findImage(Image image) const {
@@ -39,28 +70,45 @@ const SpriteDrawing::LoadedImage* SpriteDrawing::findImage(Image image) const {
   return &fImages[static_cast<size_t>(image.id)];
 }
 
+SpriteDrawing::LoadedImage* SpriteDrawing::findPlacedImage(Image image) {
+  LoadedImage* loaded = findImage(image);
+  if (loaded != nullptr) finishLoadingUpTo(static_cast<size_t>(image.id));
+  return loaded;
+}
+
+const ImageRecord& SpriteDrawing::recordOf(const LoadedImage& loaded) {
+  return loaded.decoding.valid() ? loaded.decoding.get() : loaded.record;
+}
+
 int SpriteDrawing::imageWidth(Image image) const {
   const LoadedImage* loaded = findImage(image);
-  return loaded != nullptr ? loaded->record.cellWidth : 0;
+  return loaded != nullptr ? recordOf(*loaded).cellWidth : 0;
 }
 
 int SpriteDrawing::imageHeight(Image image) const {
   const LoadedImage* loaded = findImage(image);
-  return loaded != nullptr ? loaded->record.cellHeight : 0;
+  return loaded != nullptr ? recordOf(*loaded).cellHeight : 0;
+}
+
+void SpriteDrawing::setHandleOf(LoadedImage& loaded, float x, float y) {
+  // A picture still decoding takes its handle as it reaches the atlas.
+  if (loaded.decoding.valid()) {
+    loaded.handle = std::array<float, 2>{x, y};
+    return;
+  }
+  loaded.record.handleX = x;
+  loaded.record.handleY = y;
 }
 
 void SpriteDrawing::setHandle(Image image, float x, float y) {
-  if (findImage(image) == nullptr) return;
-  ImageRecord& record = fImages[static_cast<size_t>(image.id)].record;
-  record.handleX = x;
-  record.handleY = y;
+  if (LoadedImage* loaded = findImage(image)) setHandleOf(*loaded, x, y);
 }
 
 void SpriteDrawing::centreHandle(Image image) {
-  if (findImage(image) == nullptr) return;
-  ImageRecord& record = fImages[static_cast<size_t>(image.id)].record;
-  record.handleX = static_cast<float>(record.cellWidth / 2);
-  record.handleY = static_cast<float>(record.cellHeight / 2);
+  if (LoadedImage* loaded = findImage(image)) {
+    const ImageRecord& record = recordOf(*loaded);
+    setHandleOf(*loaded, static_cast<float>(record.cellWidth / 2), static_cast<float>(record.cellHeight / 2));
+  }
 }
 
 void SpriteDrawing::setColor(int red, int green, int blue) {
@@ -99,7 +147,7 @@ void SpriteDrawing::addQuad(const AtlasRegion& region, float x, float y, float l
 }
 
 void SpriteDrawing::drawImage(Image image, float x, float y, int frame) {
-  const LoadedImage* loaded = findImage(image);
+  const LoadedImage* loaded = findPlacedImage(image);
   if (loaded == nullptr || frame < 0 || frame >= loaded->record.count) return;
   const ImageRecord& record = loaded->record;
   addQuad(loaded->cells[static_cast<size_t>(frame)], x, y, -record.handleX, -record.handleY,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,17 +13,24 @@
 #include "platform/gl/sprite_renderer.h"
 #include "platform/gl/texture_atlas.h"
 #include "platform/platform.h"
+#include "platform/worker_thread.h"
 
 // The game's drawing calls as every GL platform serves them: pictures and glyphs decoded into the
 // atlas (so they load before any window exists and outlive every context), the drawing state
 // (colour, rotation, scale, font) and the quads that reach the renderer of the current context.
 class SpriteDrawing {
  public:
-  SpriteDrawing();
+  // With a worker, pictures decode on it while the caller goes on (the desktop opens its window
+  // meanwhile); a picture then reaches the atlas, in the order loaded, when finishLoading() or a
+  // question about it needs it. Without one they decode at once.
+  explicit SpriteDrawing(WorkerThread* worker = nullptr);
 
   const TextureAtlas& atlas() const { return fAtlas; }
   // The renderer of the context that is open now, or none: drawing calls then draw nothing.
   void attach(SpriteRenderer* renderer) { fRenderer = renderer; }
+
+  // Waits for every picture still decoding. Throws the LoadError of the first that failed.
+  void finishLoading();
 
   Image loadImage(const std::string& path, int flags);
   Image loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags);
@@ -43,19 +53,32 @@ class SpriteDrawing {
   struct LoadedImage {
     ImageRecord record;  // sizes, cells and handle; its pixels live in the atlas
     std::vector<AtlasRegion> cells;
+    std::shared_future<ImageRecord> decoding;   // valid until the picture is in the atlas
+    std::optional<std::array<float, 2>> handle;  // set while it was decoding
   };
   struct LoadedFont {
     RasterFont font;  // measures; its glyph pixels live in the atlas
     std::array<AtlasRegion, RasterFont::GLYPH_COUNT> glyphs;
   };
 
-  Image addImage(ImageRecord record);
+  Image addImage(std::function<ImageRecord()> decode);
+  void placeInAtlas(LoadedImage& loaded, const ImageRecord& record);
+  // Its sizes and cells, waiting for them while it decodes.
+  static const ImageRecord& recordOf(const LoadedImage& loaded);
+  void setHandleOf(LoadedImage& loaded, float x, float y);
+  // Takes the decoded pictures into the atlas, in order, up to this one.
+  void finishLoadingUpTo(size_t index);
+  LoadedImage* findImage(Image image);
   const LoadedImage* findImage(Image image) const;
+  // The same, decoded and in the atlas.
+  LoadedImage* findPlacedImage(Image image);
   // Draws an atlas region whose top-left corner sits at (left, top) from the anchor (x, y) before
   // the current scale and rotation turn it about the anchor.
   void addQuad(const AtlasRegion& region, float x, float y, float left, float top, float width, float height,
                bool nearest);
 
+  WorkerThread* fWorker;
+  size_t fImagesPlaced = 0;
   TextureAtlas fAtlas;
   SpriteRenderer* fRenderer = nullptr;
   std::vector<LoadedImage> fImages;

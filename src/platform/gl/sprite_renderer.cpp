@@ -57,12 +57,13 @@ void main() {
 
 SpriteRenderer::SpriteRenderer(GlApi::ProcLoader loader, std::string_view shaderHeader, const TextureAtlas& atlas,
                                int targetWidth, int targetHeight)
-    : fAtlas(atlas), fTargetWidth(targetWidth), fTargetHeight(targetHeight) {
+    : fShaderHeader(shaderHeader), fAtlas(atlas), fTargetWidth(targetWidth), fTargetHeight(targetHeight) {
   const std::string missing = gl.load(loader);
   if (!missing.empty()) throw std::runtime_error("OpenGL: the driver lacks " + missing);
-  for (int variant = 0; variant < PROGRAM_COUNT; ++variant) {
-    fPrograms[static_cast<size_t>(variant)] = createProgram(shaderHeader, variant);
-  }
+  // The plainest shader is linked now, so a driver that cannot run them fails as the window
+  // opens; each other one when a frame first needs it, which keeps them off the way to the first
+  // frame.
+  program(0);
   createSamplers();
   createTarget();
   createVertexArray();
@@ -89,13 +90,19 @@ SpriteRenderer::~SpriteRenderer() {
   }
 }
 
-SpriteRenderer::Program SpriteRenderer::createProgram(std::string_view shaderHeader, int variant) {
+const SpriteRenderer::Program& SpriteRenderer::program(int variant) {
+  Program& program = fPrograms[static_cast<size_t>(variant)];
+  if (program.name == 0) program = createProgram(variant);
+  return program;
+}
+
+SpriteRenderer::Program SpriteRenderer::createProgram(int variant) {
   const std::string defines = std::string("#define ALPHA_TESTED ") + ((variant & ALPHA_TESTED) != 0 ? "1" : "0") +
                               "\n#define TINTED " + ((variant & TINTED) != 0 ? "1" : "0") + "\n";
-  auto compile = [this, shaderHeader, &defines](GLenum kind, const char* source) {
+  auto compile = [this, &defines](GLenum kind, const char* source) {
     const GLuint shader = gl.CreateShader(kind);
-    const std::array<const GLchar*, 3> parts{shaderHeader.data(), defines.data(), source};
-    const std::array<GLint, 3> lengths{static_cast<GLint>(shaderHeader.size()), static_cast<GLint>(defines.size()),
+    const std::array<const GLchar*, 3> parts{fShaderHeader.data(), defines.data(), source};
+    const std::array<GLint, 3> lengths{static_cast<GLint>(fShaderHeader.size()), static_cast<GLint>(defines.size()),
                                        -1};
     gl.ShaderSource(shader, 3, parts.data(), lengths.data());
     gl.CompileShader(shader);
@@ -231,10 +238,10 @@ void SpriteRenderer::drawBatches() {
   ++fWork.bufferUploads;
   for (const Batch& batch : fBatches) {
     usePage(batch.page);
-    const Program& program = fPrograms[static_cast<size_t>(batch.program)];
+    const Program& used = program(batch.program);
     const TextureAtlas::Page& page = fAtlas.pages()[static_cast<size_t>(batch.page)];
-    gl.UseProgram(program.name);
-    gl.Uniform2f(program.atlasSize, static_cast<float>(page.width), static_cast<float>(page.height));
+    gl.UseProgram(used.name);
+    gl.Uniform2f(used.atlasSize, static_cast<float>(page.width), static_cast<float>(page.height));
     gl.BindSampler(0, batch.nearest ? fNearestSampler : fLinearSampler);
     gl.DrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++fWork.drawCalls;

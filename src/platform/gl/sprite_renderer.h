@@ -41,7 +41,8 @@ class SpriteRenderer {
     friend bool operator==(const FrameWork&, const FrameWork&) = default;
   };
 
-  // Throws std::runtime_error with a one-line reason when the context cannot do what we need.
+  // Throws std::runtime_error with a one-line reason when the context cannot do what we need;
+  // so can finishFrame and readTarget, should a shader first needed then not build.
   SpriteRenderer(GlApi::ProcLoader loader, std::string_view shaderHeader, const TextureAtlas& atlas, int targetWidth,
                  int targetHeight);
   ~SpriteRenderer();
@@ -95,7 +96,9 @@ class SpriteRenderer {
     GLint atlasSize = -1;
   };
 
-  Program createProgram(std::string_view shaderHeader, int variant);
+  // The variant's shader program, linked when first asked for.
+  const Program& program(int variant);
+  Program createProgram(int variant);
   void createSamplers();
   void createTarget();
   void createVertexArray();
@@ -104,6 +107,7 @@ class SpriteRenderer {
   void showScaled(int drawableWidth, int drawableHeight);
 
   GlApi gl;
+  std::string_view fShaderHeader;
   const TextureAtlas& fAtlas;
   int fTargetWidth;
   int fTargetHeight;

@@ -18,7 +18,7 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform() : fDrawing(&fPictureDecoder) {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
   fGamepads = std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
 }
@@ -66,6 +66,20 @@ bool SdlPlatform::graphicsModeExists(int width, int height, int depth) {
 }
 
 bool SdlPlatform::openGraphics(int width, int height, int depth, int hz) {
+  try {
+    const bool opened = openGraphicsNow(width, height, depth, hz);
+    // The pictures decoded while the window opened; a bad one ends the program here, as it
+    // would have before any window existed.
+    fDrawing.finishLoading();
+    return opened;
+  } catch (const std::runtime_error&) {
+    // A bad picture is named before a display that cannot be opened.
+    fDrawing.finishLoading();
+    throw;
+  }
+}
+
+bool SdlPlatform::openGraphicsNow(int width, int height, int depth, int hz) {
   closeGraphics();
   startVideo();
   if (depth == 0) {

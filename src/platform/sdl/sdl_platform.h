@@ -18,7 +18,9 @@
 
 // The real platform: an SDL2 window with an OpenGL 3.3 core context. Pictures and glyphs are
 // decoded into an atlas kept in memory, so they load before any window exists and survive the
-// switch between window and full screen, which opens a new window and context.
+// switch between window and full screen, which opens a new window and context. Pictures loaded
+// before the window decode on a thread of their own while the window opens; a bad one is
+// reported by openGraphics, which then throws its LoadError.
 // Opening the very first window throws std::runtime_error with a one-line reason (no display, no
 // OpenGL): the game cannot go on without it.
 class SdlPlatform : public Platform {
@@ -84,6 +86,7 @@ class SdlPlatform : public Platform {
   static constexpr int DEFAULT_HZ = 60;
 
   void startVideo();
+  bool openGraphicsNow(int width, int height, int depth, int hz);
   void openWindow(int width, int height, bool fullScreen, int hz);
   void pumpEvents();
   // Starts the next frame in the window, or none while nobody can see it.
@@ -92,6 +95,8 @@ class SdlPlatform : public Platform {
   std::string fTitle;
   std::unique_ptr<SDL_Window, WindowCloser> fWindow;
   SDL_GLContext fContext = nullptr;
+  // Pictures loaded before the window decode here while SDL and OpenGL start.
+  WorkerThread fPictureDecoder;
   SpriteDrawing fDrawing;
   std::unique_ptr<SpriteRenderer> fRenderer;
   FramePacer fPacer;

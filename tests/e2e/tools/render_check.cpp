@@ -290,10 +290,10 @@ int drawChecks() {
   std::filesystem::create_directories(folder);
   // Pictures load before any window exists, as the game's do.
   const Pictures pictures = loadPictures(platform, folder);
-  std::filesystem::remove_all(folder);
-
   platform.setWindowTitle("Quorvel render check");
   platform.openGraphics(800, 600, 0, 60);
+  // Pictures loaded before the window are read as it opens.
+  std::filesystem::remove_all(folder);
   Checker check(platform);
   checkDrawing(platform, pictures, check);
   checkText(platform, check);
