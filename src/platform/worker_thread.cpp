@@ -1,19 +1,23 @@
 #include "platform/worker_thread.h"
 
-WorkerThread::WorkerThread() : fThread([this](const std::stop_token& stop) { work(stop); }) {}
+WorkerThread::WorkerThread() : fThread([this] { work(); }) {}
 
 WorkerThread::~WorkerThread() {
-  fThread.request_stop();
+  {
+    const std::lock_guard lock(fMutex);
+    fStopping = true;
+  }
+  fWake.notify_one();
   fThread.join();
 }
 
-void WorkerThread::work(const std::stop_token& stop) {
+void WorkerThread::work() {
   for (;;) {
     std::function<void()> task;
     {
       std::unique_lock lock(fMutex);
-      // Stopping waits for the tasks already handed over: their futures are still awaited.
-      fWake.wait(lock, stop, [this] { return !fTasks.empty(); });
+      fWake.wait(lock, [this] { return fStopping || !fTasks.empty(); });
+      // Stopping waits for the tasks already handed over: their futures may still be awaited.
       if (fTasks.empty()) return;
       task = std::move(fTasks.front());
       fTasks.pop_front();

@@ -10,7 +10,8 @@
 
 // One thread that runs the tasks handed to it one after another, in the order given, while the
 // caller goes on; each task's result, or the exception it threw, comes back through its future.
-// The thread finishes what it was given before it stops.
+// The thread finishes what it was given before it stops. (Plain std::thread: the browser build's
+// C++ library has no std::jthread.)
 class WorkerThread {
  public:
   WorkerThread();
@@ -31,10 +32,11 @@ class WorkerThread {
   }
 
  private:
-  void work(const std::stop_token& stop);
+  void work();
 
   std::mutex fMutex;
-  std::condition_variable_any fWake;
+  std::condition_variable fWake;
   std::deque<std::function<void()>> fTasks;
-  std::jthread fThread;
+  bool fStopping = false;
+  std::thread fThread;
 };
