@@ -169,7 +169,7 @@ TEST(MixerTest, ATrackWhoseDecodingStoppedShortLoopsAtWhatWasDecoded) {
   SoundData track(1, size_t{1000}, true);
   for (int i = 0; i < 10; ++i) track.appendPointer()[i] = static_cast<int16_t>(i + 1);
   track.append(10);
-  track.finishEarly();
+  track.finishEarly(10);
   start(mixer, 0, track);
   const std::vector<int16_t> out = render(mixer, 25);
   EXPECT_EQ(out[2 * 9], 10);

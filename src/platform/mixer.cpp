@@ -7,7 +7,7 @@ void Mixer::cue(int channel, const SoundData* sound) {
   if (!valid(channel)) return;
   ChannelState& state = fChannels[channel];
   startTail(state);
-  state.voice = Voice{sound, 0};
+  state.voice = Voice{sound, 0, sound != nullptr ? sound->startPass() : 0};
   state.paused = true;
   state.fadeInLeft = 0;
 }
@@ -57,7 +57,7 @@ void Mixer::startTail(ChannelState& state) {
   state.tailLeft = FADE_FRAMES;
 }
 
-size_t Mixer::addVoice(Voice& voice, float* sum, size_t frames, float gain, float step) {
+size_t Mixer::addVoice(Voice& voice, bool cued, float* sum, size_t frames, float gain, float step) {
   size_t done = 0;
   while (done < frames && voice.sound != nullptr) {
     const SoundData& sound = *voice.sound;
@@ -68,11 +68,18 @@ size_t Mixer::addVoice(Voice& voice, float* sum, size_t frames, float gain, floa
         break;
       }
       voice.position = 0;
+      voice.passStart = sound.nextPass(voice.passStart);
     }
-    const size_t ready = sound.readyFrames();
-    if (voice.position >= ready) break;  // the decoder has not got this far yet: hold here
-    const size_t count = std::min(frames - done, ready - voice.position);
-    const int16_t* source = sound.samples() + voice.position * static_cast<size_t>(sound.channels());
+    if (cued) sound.reach(voice.position, voice.passStart);
+    const SoundData::Span span = sound.readable(voice.position, voice.passStart);
+    if (span.count == 0) {
+      // The decoder has not got this far yet: hold here. (A track that turned out shorter ends
+      // or loops at the top of the loop instead.)
+      if (voice.position < sound.frames()) break;
+      continue;
+    }
+    const size_t count = std::min(frames - done, span.count);
+    const int16_t* source = span.samples;
     float* target = sum + done * 2;
     if (sound.channels() == 1) {
       for (size_t i = 0; i < count; ++i) {
@@ -109,7 +116,7 @@ void Mixer::mixBlock(int16_t* out, size_t frames) {
   for (ChannelState& state : fChannels) {
     if (state.tailLeft > 0) {
       const size_t count = std::min(static_cast<size_t>(state.tailLeft), frames);
-      addVoice(state.tail, fSum.data(), count, state.tailVolume * static_cast<float>(state.tailLeft) / FADE,
+      addVoice(state.tail, false, fSum.data(), count, state.tailVolume * static_cast<float>(state.tailLeft) / FADE,
                -state.tailVolume / FADE);
       state.tailLeft -= static_cast<int>(count);
     }
@@ -118,11 +125,11 @@ void Mixer::mixBlock(int16_t* out, size_t frames) {
     if (state.fadeInLeft > 0) {
       const size_t count = std::min(static_cast<size_t>(state.fadeInLeft), frames);
       const float start = state.volume * static_cast<float>(FADE_FRAMES - state.fadeInLeft) / FADE;
-      done = addVoice(state.voice, fSum.data(), count, start, state.volume / FADE);
+      done = addVoice(state.voice, true, fSum.data(), count, start, state.volume / FADE);
       state.fadeInLeft -= static_cast<int>(done);
       if (done < count) continue;
     }
-    if (done < frames) addVoice(state.voice, fSum.data() + done * 2, frames - done, state.volume, 0.0f);
+    if (done < frames) addVoice(state.voice, true, fSum.data() + done * 2, frames - done, state.volume, 0.0f);
   }
   for (size_t i = 0; i < frames * 2; ++i) {
     const float value = std::clamp(fSum[i], -32768.0f, 32767.0f);

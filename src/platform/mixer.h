@@ -47,6 +47,8 @@ class Mixer {
   struct Voice {
     const SoundData* sound = nullptr;
     size_t position = 0;
+    // Where this pass through a track's body starts in the track's ring (see SoundData).
+    size_t passStart = 0;
   };
   struct ChannelState {
     Voice voice;
@@ -66,7 +68,9 @@ class Mixer {
   static void startTail(ChannelState& state);
   // Adds up to `frames` frames of the voice into `sum` (stereo), the gain moving by `step` each
   // frame. Returns the frames produced: fewer when the sound ends or its decoding lags behind.
-  static size_t addVoice(Voice& voice, float* sum, size_t frames, float gain, float step);
+  // The channel's cued voice publishes how far it has got, so that its track is decoded ahead of
+  // it; a fading tail only reads.
+  static size_t addVoice(Voice& voice, bool cued, float* sum, size_t frames, float gain, float step);
   void mixBlock(int16_t* out, size_t frames);
 
   std::array<ChannelState, MAX_CHANNELS> fChannels{};

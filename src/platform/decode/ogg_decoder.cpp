@@ -67,7 +67,7 @@ struct OggStream::Decoder {
   }
 };
 
-OggStream::OggStream(std::vector<uint8_t> bytes, const std::string& name, bool loop)
+OggStream::OggStream(std::vector<uint8_t> bytes, const std::string& name, bool loop, TrackWindow window)
     : fDecoder(std::make_unique<Decoder>()) {
   fDecoder->file.bytes = std::move(bytes);
   const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
@@ -89,7 +89,7 @@ OggStream::OggStream(std::vector<uint8_t> bytes, const std::string& name, bool l
   if (static_cast<size_t>(frames) > MAX_TRACK_FRAMES) {
     throw LoadError(name + ": Ogg Vorbis track of " + std::to_string(frames / SoundData::RATE) + " s is too long");
   }
-  fSound = std::make_shared<SoundData>(info->channels, static_cast<size_t>(frames), loop);
+  fSound = std::make_shared<SoundData>(info->channels, static_cast<size_t>(frames), loop, window);
 
   decodeUpTo(FIRST_FRAMES);
   if (fSound->readyFrames() == 0) throw LoadError(name + ": damaged Ogg Vorbis audio");
@@ -98,29 +98,85 @@ OggStream::OggStream(std::vector<uint8_t> bytes, const std::string& name, bool l
 OggStream::~OggStream() = default;
 
 void OggStream::decodeUpTo(size_t frames) {
-  while (fSound->readyFrames() < frames && decodeSome()) {
+  const size_t front = fSound->hasRing() ? std::min(frames, fSound->headFrames()) : frames;
+  while (fSound->readyFrames() < front && decodeSome()) {
   }
 }
 
 bool OggStream::decodeSome() {
   if (fDone) return false;
+  const SoundData& sound = *fSound;
+  if (sound.readyFrames() < std::min(sound.frames(), sound.headFrames())) return decodeFront();
+  if (!sound.hasRing() || sound.frames() <= sound.headFrames()) {
+    fDone = true;
+    return false;
+  }
+  return decodeRing();
+}
+
+bool OggStream::decodeFront() {
   SoundData& sound = *fSound;
-  const size_t frameBytes = static_cast<size_t>(sound.channels()) * 2;
-  const size_t room = (sound.frames() - sound.readyFrames()) * frameBytes;
-  if (room == 0) {
-    fDone = true;
-    return false;
-  }
-  const int wanted = static_cast<int>(std::min(room, static_cast<size_t>(PIECE_BYTES)));
-  int section = 0;
-  const long got = ov_read(&fDecoder->vorbis, reinterpret_cast<char*>(sound.appendPointer()), wanted, 0, 2, 1, &section);
-  if (got == OV_HOLE) return true;  // a gap in the data; decoding goes on after it
-  if (got <= 0) {
+  const size_t room = std::min(sound.frames(), sound.headFrames()) - sound.readyFrames();
+  const long got = read(sound.appendPointer(), room);
+  if (got < 0) return true;
+  if (got == 0) {
     // The stream ended or broke before its announced length: the track is what was decoded.
-    sound.finishEarly();
+    sound.finishEarly(sound.readyFrames());
     fDone = true;
     return false;
   }
-  sound.append(static_cast<size_t>(got) / frameBytes);
+  sound.append(static_cast<size_t>(got));
+  fPosition += static_cast<size_t>(got);
+  return true;
+}
+
+bool OggStream::decodeRing() {
+  SoundData& sound = *fSound;
+  const size_t limit = sound.ringLimit();
+  const size_t wanted = sound.wantedPass();
+  if (wanted != fPassStart) {
+    // A cue wants the track from its beginning again, after what the ring holds now.
+    if (!seekToBody()) return false;
+    fPassStart = wanted;
+    sound.beginPass(wanted);
+  }
+  if (limit <= sound.ringWritten()) return false;
+  const size_t room = limit - sound.ringWritten();
+  if (fPosition >= sound.frames()) {
+    if (!sound.loop()) return false;
+    if (!seekToBody()) return false;
+  }
+  size_t contiguous = 0;
+  int16_t* target = sound.ringPointer(contiguous);
+  const long got = read(target, std::min({room, contiguous, sound.frames() - fPosition}));
+  if (got < 0) return true;
+  if (got == 0) {
+    // The stream ends or breaks here, short of its announced length; each pass stops here too.
+    sound.finishEarly(fPosition);
+    return true;
+  }
+  sound.ringAppend(static_cast<size_t>(got));
+  fPosition += static_cast<size_t>(got);
+  return true;
+}
+
+long OggStream::read(int16_t* target, size_t frames) {
+  const size_t frameBytes = static_cast<size_t>(fSound->channels()) * 2;
+  const int wanted = static_cast<int>(std::min(frames * frameBytes, static_cast<size_t>(PIECE_BYTES)));
+  int section = 0;
+  const long got = ov_read(&fDecoder->vorbis, reinterpret_cast<char*>(target), wanted, 0, 2, 1, &section);
+  if (got == OV_HOLE) return -1;
+  if (got <= 0) return 0;
+  return got / static_cast<long>(frameBytes);
+}
+
+bool OggStream::seekToBody() {
+  const size_t head = fSound->headFrames();
+  if (ov_pcm_seek(&fDecoder->vorbis, static_cast<ogg_int64_t>(head)) != 0) {
+    // A stream that cannot find its way back plays its first pass only; readers then hold.
+    fDone = true;
+    return false;
+  }
+  fPosition = head;
   return true;
 }

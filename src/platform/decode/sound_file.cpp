@@ -7,7 +7,7 @@
 #include "platform/decode/wav_decoder.h"
 #include "platform/load_error.h"
 
-LoadedSoundFile loadSoundFile(const std::string& path, bool loop) {
+LoadedSoundFile loadSoundFile(const std::string& path, bool loop, TrackWindow window) {
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw LoadError(path + ": cannot open file");
   const std::streamoff size = file.tellg();
@@ -18,7 +18,7 @@ LoadedSoundFile loadSoundFile(const std::string& path, bool loop) {
 
   LoadedSoundFile loaded;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-    loaded.stream = std::make_unique<OggStream>(std::move(bytes), path, loop);
+    loaded.stream = std::make_unique<OggStream>(std::move(bytes), path, loop, window);
     loaded.sound = loaded.stream->sound();
   } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
     loaded.sound = decodeWavMemory(bytes.data(), bytes.size(), path, loop);

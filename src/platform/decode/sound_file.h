@@ -13,6 +13,6 @@ struct LoadedSoundFile {
   std::unique_ptr<OggStream> stream;
 };
 
-// Reads a WAV or Ogg Vorbis file (told apart by their first bytes). Throws LoadError with the
-// path and the fault.
-LoadedSoundFile loadSoundFile(const std::string& path, bool loop);
+// Reads a WAV or Ogg Vorbis file (told apart by their first bytes); a track keeps the window's
+// share of its samples decoded (all of them by default). Throws LoadError with the path and the fault.
+LoadedSoundFile loadSoundFile(const std::string& path, bool loop, TrackWindow window = {});

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/decode/asset_path.h"
 #include "platform/decode/sound_file.h"
@@ -73,12 +75,18 @@ SdlAudio::~SdlAudio() {
 Channel SdlAudio::allocateChannel() { return Channel{fChannels++}; }
 
 Sound SdlAudio::loadSound(const std::string& path, bool loop) {
-  LoadedSoundFile file = loadSoundFile(assetPath(path), loop);
+  LoadedSoundFile file = loadSoundFile(assetPath(path), loop, TRACK_WINDOW);
   fSounds.push_back(LoadedSound{std::move(file.sound), std::move(file.stream)});
   OggStream* stream = fSounds.back().stream.get();
   if (stream != nullptr && hasDevice()) {
     fDecoders.emplace_back([stream](std::stop_token stop) {
-      while (!stop.stop_requested() && stream->decodeSome()) {
+      std::mutex mutex;
+      std::condition_variable_any rest;
+      while (!stop.stop_requested() && !stream->done()) {
+        if (stream->decodeSome()) continue;
+        // Nothing to do until the player moves on; a stop ends the rest at once.
+        std::unique_lock lock(mutex);
+        rest.wait_for(lock, stop, DECODER_REST, [] { return false; });
       }
     });
   }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,12 +19,19 @@
 // The audio layer on the system's default sound output through SDL. The game's thread only queues
 // commands; SDL's audio thread takes them and mixes, so neither ever waits for the other, and the
 // audio thread neither allocates nor reads files. Music tracks are decoded by threads of their own
-// while they play. Without a sound device the game plays silently: one line says so when the
+// while they play, each keeping only a few seconds decoded. Without a sound device the game plays silently: one line says so when the
 // first sound is asked for, and every call is accepted and does nothing.
 class SdlAudio : public Audio {
  public:
   // Frames per device buffer: about 23 ms at 44100 Hz.
   static constexpr int DEVICE_FRAMES = 1024;
+  // A track keeps 3 s decoded instead of all of it. The head of 1 s lets a cue or a loop start
+  // at once while its decoder, which needs about 10 ms for a second of music, seeks back and
+  // refills the ring; the ring of 2 s lets that thread be kept from running for well over a
+  // second before the music would hold.
+  static constexpr TrackWindow TRACK_WINDOW{size_t{1} * Mixer::RATE, size_t{2} * Mixer::RATE};
+  // How long a decoder whose ring is full rests before it looks again: a small part of the ring.
+  static constexpr std::chrono::milliseconds DECODER_REST{50};
 
   SdlAudio();
   ~SdlAudio() override;
