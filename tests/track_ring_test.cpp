@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/decode/ogg_decoder.h"
@@ -192,6 +193,42 @@ TEST_F(TrackRingTest, AStarvedDecoderMakesTheChannelHoldAndNeverHandsOutAnUnwrit
   }
   EXPECT_GT(holds, 100) << "the decoder really was the slower";
   EXPECT_GT(played, 2 * length) << "the track went on and looped all the same";
+}
+
+// The same with a decoder thread of its own, as on the desktop: however the two threads meet,
+// every frame heard is the track's frame at the reader's position, or the channel holds.
+TEST_F(TrackRingTest, WithADecoderThreadEveryFrameHeardIsTheRightOne) {
+  TrackPair& track = *tracks[0];
+  const SoundData& reference = *track.whole.sound();
+  const size_t length = reference.frames();
+  Mixer mixer;
+  mixer.cue(0, track.windowed.sound().get());
+  mixer.setPaused(0, false);
+  std::jthread decoder([&track](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      if (!track.windowed.decodeSome()) std::this_thread::yield();
+    }
+  });
+  size_t played = 0;
+  for (int round = 0; round < 500 || played < 2 * length; ++round) {
+    if (round % 100 == 99) {
+      // Cued again once the pause's fade is over, so that every frame heard is the new cue's.
+      mixer.setPaused(0, true);
+      render(mixer, Mixer::FADE_FRAMES);
+      mixer.cue(0, track.windowed.sound().get());
+      mixer.setPaused(0, false);
+    }
+    const size_t before = mixer.position(0);
+    // Less than one of the mixer's blocks, in which a held channel stays held, so that what is
+    // heard is the front of the buffer.
+    const std::vector<int16_t> out = render(mixer, 200);
+    const size_t moved = (mixer.position(0) + length - before) % length;
+    for (size_t i = 0; i < moved; ++i) {
+      const size_t at = (before + i) % length;
+      ASSERT_EQ(out[2 * i], reference.samples()[2 * at]) << "round " << round << ", frame " << i;
+    }
+    played += moved;
+  }
 }
 
 TEST_F(TrackRingTest, TheDecodedSamplesStayWithinTheWindowHoweverLongItPlays) {
