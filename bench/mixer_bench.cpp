@@ -8,6 +8,7 @@
 #include "platform/decode/asset_path.h"
 #include "platform/decode/sound_file.h"
 #include "platform/mixer.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/spsc_queue.h"
 #include "sound/sound_player.h"
 
@@ -65,6 +66,37 @@ void BM_DecodeBothTracksWhole(benchmark::State& state) {
   state.counters["track_seconds"] = trackSeconds;
 }
 BENCHMARK(BM_DecodeBothTracksWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What a track costs while it plays in its window, as on the desktop: 150 s of it (a loop or two)
+// on one channel, its decoder refilling the ring before each device buffer. The time divided by
+// 150 is the decoder's (and one channel's mixing) CPU per second of music. Also reports the
+// decoded samples both tracks keep.
+void BM_PlayATrackInItsWindow(benchmark::State& state) {
+  constexpr size_t SECONDS = 150;
+  std::vector<LoadedSoundFile> tracks;
+  for (const char* path : TSoundPlayer::MUSIC_FILES) {
+    tracks.push_back(loadSoundFile(assetPath(path), true, SdlAudio::TRACK_WINDOW));
+  }
+  LoadedSoundFile& track = tracks[static_cast<size_t>(state.range(0))];
+  Mixer mixer;
+  std::vector<int16_t> buffer(DEVICE_FRAMES * 2);
+  for (auto _ : state) {
+    mixer.cue(0, track.sound.get());
+    mixer.setPaused(0, false);
+    for (size_t done = 0; done < SECONDS * Mixer::RATE; done += DEVICE_FRAMES) {
+      while (track.stream->decodeSome()) {
+      }
+      mixer.mix(buffer.data(), DEVICE_FRAMES);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  double trackBytes = 0;
+  for (const LoadedSoundFile& file : tracks) trackBytes += static_cast<double>(file.sound->memoryBytes());
+  state.counters["track_MiB"] = trackBytes / (1 << 20);
+  state.counters["track_seconds"] = static_cast<double>(track.sound->frames()) / Mixer::RATE;
+  if (!mixer.playing(0)) state.SkipWithError("the track fell silent");
+}
+BENCHMARK(BM_PlayATrackInItsWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One second of audio with all eleven channels busy: ten looping effects and a track.
 void BM_MixOneSecondElevenChannels(benchmark::State& state) {
