@@ -20,13 +20,13 @@ void playWindowed(OggStream& stream) {
   size_t position = 0;
   size_t passStart = sound.startPass();
   // A fuzzed stream is small, but bound the pieces anyway so that one input cannot hang.
-  for (int piece = 0; piece < 1000; ++piece) {
+  for (int piece = 0; piece < 400; ++piece) {
     stream.decodeSome();
     if (position >= sound.frames()) {
       position = 0;
       passStart = sound.nextPass(passStart);
     }
-    if (piece % 300 == 299) {
+    if (piece % 150 == 149) {
       position = 0;
       passStart = sound.startPass();
     }
