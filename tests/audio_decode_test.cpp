@@ -11,12 +11,14 @@
 
 namespace {
 
-// Loads the bytes as a file and returns the LoadError message, or "" when it loaded.
-std::string loadFault(const TempFolder& folder, const std::vector<uint8_t>& bytes, std::string* path = nullptr) {
+// Loads the bytes as a file (a track kept in `window`) and returns the LoadError message, or ""
+// when it loaded.
+std::string loadFault(const TempFolder& folder, const std::vector<uint8_t>& bytes, std::string* path = nullptr,
+                      TrackWindow window = {}) {
   const std::string file = folder.write("sound.bin", bytes);
   if (path != nullptr) *path = file;
   try {
-    loadSoundFile(file, false);
+    loadSoundFile(file, false, window);
   } catch (const LoadError& error) {
     return error.what();
   }
@@ -176,14 +178,17 @@ TEST(OggDecoderTest, DamagedFilesGiveOneLineNamingTheFileAndTheFault) {
   garbage[2] = 'g';
   garbage[3] = 'S';
   cases.push_back({"OggS then garbage", garbage, ""});
-  for (const BadFile& bad : cases) {
-    SCOPED_TRACE(bad.what);
-    std::string path;
-    const std::string fault = loadFault(folder, bad.bytes, &path);
-    ASSERT_FALSE(fault.empty());
-    EXPECT_EQ(fault.rfind(path + ": ", 0), 0u) << fault;
-    EXPECT_NE(fault.find(bad.fault), std::string::npos) << fault;
-    EXPECT_EQ(fault.find('\n'), std::string::npos);
+  // Kept whole or in a window of a few thousand frames, the load finds the damage alike.
+  for (const TrackWindow window : {TrackWindow{}, TrackWindow{3000, 5000}}) {
+    for (const BadFile& bad : cases) {
+      SCOPED_TRACE(std::string(bad.what) + (window.ringFrames > 0 ? ", in a window" : ", whole"));
+      std::string path;
+      const std::string fault = loadFault(folder, bad.bytes, &path, window);
+      ASSERT_FALSE(fault.empty());
+      EXPECT_EQ(fault.rfind(path + ": ", 0), 0u) << fault;
+      EXPECT_NE(fault.find(bad.fault), std::string::npos) << fault;
+      EXPECT_EQ(fault.find('\n'), std::string::npos);
+    }
   }
 }
 
