@@ -275,7 +275,9 @@ TEST_F(TrackRingTest, ASecondChannelOnTheSameTrackSilencesTheFirstInsteadOfGarbl
     const std::vector<int16_t> c = render(windowed, CHUNK);
     // The first block of 256 frames still has the first channel.
     const size_t shared = round == 0 ? 2 * 256 : 0;
-    for (size_t i = 0; i < c.size(); ++i) ASSERT_EQ(c[i], i < shared ? a[i] : b[i]) << "round " << round << ", sample " << i;
+    for (size_t i = 0; i < c.size(); ++i) {
+      ASSERT_EQ(c[i], i < shared ? a[i] : b[i]) << "round " << round << ", sample " << i;
+    }
   }
   EXPECT_TRUE(windowed.playing(1));
 }

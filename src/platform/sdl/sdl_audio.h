@@ -19,8 +19,9 @@
 // The audio layer on the system's default sound output through SDL. The game's thread only queues
 // commands; SDL's audio thread takes them and mixes, so neither ever waits for the other, and the
 // audio thread neither allocates nor reads files. Music tracks are decoded by threads of their own
-// while they play, each keeping only a few seconds decoded. Without a sound device the game plays silently: one line says so when the
-// first sound is asked for, and every call is accepted and does nothing.
+// while they play, each keeping only a few seconds decoded. Without a sound device the game plays
+// silently: one line says so when the first sound is asked for, and every call is accepted and
+// does nothing.
 class SdlAudio : public Audio {
  public:
   // Frames per device buffer: about 23 ms at 44100 Hz.
