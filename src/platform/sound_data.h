@@ -22,11 +22,13 @@ struct TrackWindow {
 //
 // The ring holds the track's body (the frames after the head) as one long stream of ring frames:
 // a pass through the body from the head's end takes the ring frames from its start on, the next
-// pass (after a loop) follows without a gap. The reader that a cue starts publishes the ring
-// frame it has reached; the decoder writes no further than one ring ahead of it, and a reader
-// gets only ring frames that are written and not behind the published one. A second reader of
-// the same track (the fading tail of a cut-off cue, or another channel) reads the same way and
-// holds, silent, once its frames are behind: it never sees a frame that is being rewritten.
+// pass (after a loop) follows without a gap. A cue that finds the ring moved on asks for a new
+// pass beyond everything written, which the decoder starts by seeking back to the head's end
+// while the reader plays the head. The reader that a cue starts publishes the ring frame it has
+// reached; the decoder writes no further than one ring ahead of it, and a reader gets only ring
+// frames that are written and not behind the published one. A second reader of the same track
+// (the fading tail of a cut-off cue, or another channel) reads the same way and holds, silent,
+// once its frames are behind: it never sees a frame that is being rewritten.
 class SoundData {
  public:
   static constexpr int RATE = 44100;
