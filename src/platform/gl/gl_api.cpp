@@ -19,6 +19,7 @@ std::string GlApi::load(ProcLoader loader) {
   fetch(loader, Disable, "glDisable", missing);
   fetch(loader, DrawArrays, "glDrawArrays", missing);
   fetch(loader, Finish, "glFinish", missing);
+  fetch(loader, Flush, "glFlush", missing);
   fetch(loader, GenTextures, "glGenTextures", missing);
   fetch(loader, GetError, "glGetError", missing);
   fetch(loader, GetIntegerv, "glGetIntegerv", missing);

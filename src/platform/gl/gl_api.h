@@ -23,6 +23,7 @@ struct GlApi {
   decltype(&::glDisable) Disable = nullptr;
   decltype(&::glDrawArrays) DrawArrays = nullptr;
   decltype(&::glFinish) Finish = nullptr;
+  decltype(&::glFlush) Flush = nullptr;
   decltype(&::glGenTextures) GenTextures = nullptr;
   decltype(&::glGetError) GetError = nullptr;
   decltype(&::glGetIntegerv) GetIntegerv = nullptr;

@@ -20,13 +20,13 @@ void FramePacer::watchVsync(Clock::time_point now) {
   fFastFrames = 0;
 }
 
-void FramePacer::afterFrame(bool swapped) {
+void FramePacer::afterSwap() {
+  if (fTrustVsync) watchVsync(Clock::now());
+}
+
+void FramePacer::beforeSwap(bool swapping) {
   const Clock::time_point now = Clock::now();
-  if (swapped && fTrustVsync) {
-    watchVsync(now);
-    if (fTrustVsync) return;
-  }
-  if (!fEnabled) return;
+  if ((swapping && fTrustVsync) || !fEnabled) return;
   if (!fStarted) {
     fStarted = true;
     fDeadline = now + fPeriod;

@@ -11,9 +11,13 @@ class FramePacer {
 
   // vsyncRequested: the swap interval was accepted, so the swap may wait by itself.
   void reset(Clock::duration period, bool vsyncRequested);
-  // Called after each frame: `swapped` when it was shown with a buffer swap, which may have
-  // waited for the display; a frame nobody sees is paced by sleeping.
-  void afterFrame(bool swapped);
+  // Called when a frame is drawn, right before its buffer swap (`swapping`) or in its place when
+  // nobody can see it: sleeps to the frame's deadline, unless the swap waits for the display by
+  // itself. Sleeping before the swap rather than after it shows each frame at its deadline, however
+  // long the frame took to draw.
+  void beforeSwap(bool swapping);
+  // Called right after each buffer swap.
+  void afterSwap();
   // Off: frames run as fast as they are drawn (measuring tools).
   void setEnabled(bool enabled) { fEnabled = enabled; }
 

@@ -189,10 +189,13 @@ void SdlPlatform::present() {
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(fWindow.get(), &drawableWidth, &drawableHeight);
     fRenderer->finishFrame(drawableWidth, drawableHeight);
+    fPacer.beforeSwap(true);
     SDL_GL_SwapWindow(fWindow.get());
+    fPacer.afterSwap();
     ++fFramesShown;
+  } else if (fRenderer) {
+    fPacer.beforeSwap(false);
   }
-  if (fRenderer) fPacer.afterFrame(!fHidden);
   pumpEvents();
   if (fRenderer) beginFrame();
 }
