@@ -40,9 +40,8 @@ void SpriteDrawing::placeInAtlas(LoadedImage& loaded, const ImageRecord& record)
     const uint8_t* corner = record.pixels.rgba.data() + static_cast<ptrdiff_t>(top) * stride + left * 4;
     loaded.cells.push_back(fAtlas.add(corner, record.cellWidth, record.cellHeight, stride));
   }
-  loaded.record = record;
   // The atlas holds the pixels now.
-  loaded.record.pixels.rgba = {};
+  loaded.record = record.withoutPixels();
   loaded.decoding = {};
   if (loaded.handle) setHandleOf(loaded, (*loaded.handle)[0], (*loaded.handle)[1]);
 }

@@ -65,8 +65,8 @@ SpriteRenderer::SpriteRenderer(GlApi::ProcLoader loader, std::string_view shader
   // frame.
   program(0);
   createSamplers();
-  createTarget();
   createVertexArray();
+  gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   gl.ActiveTexture(GL_TEXTURE0);
   gl.Disable(GL_BLEND);
   gl.Disable(GL_DEPTH_TEST);
@@ -149,7 +149,8 @@ void SpriteRenderer::createSamplers() {
   }
 }
 
-void SpriteRenderer::createTarget() {
+GLuint SpriteRenderer::target() {
+  if (fFramebuffer != 0) return fFramebuffer;
   gl.GenTextures(1, &fTargetTexture);
   gl.BindTexture(GL_TEXTURE_2D, fTargetTexture);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fTargetWidth, fTargetHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -161,7 +162,7 @@ void SpriteRenderer::createTarget() {
   if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     throw std::runtime_error("OpenGL: cannot draw into an offscreen picture");
   }
-  gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  return fFramebuffer;
 }
 
 void SpriteRenderer::createVertexArray() {
@@ -182,7 +183,7 @@ void SpriteRenderer::createVertexArray() {
 void SpriteRenderer::beginFrame(int drawableWidth, int drawableHeight) {
   // The offscreen picture and its copy into the window are needed only when the sizes differ.
   fDirect = drawableWidth == fTargetWidth && drawableHeight == fTargetHeight;
-  gl.BindFramebuffer(GL_FRAMEBUFFER, fDirect ? 0 : fFramebuffer);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fDirect ? 0 : target());
   gl.Viewport(0, 0, fTargetWidth, fTargetHeight);
 }
 
@@ -256,13 +257,15 @@ void SpriteRenderer::finishFrame(int drawableWidth, int drawableHeight) {
     // The window changed size while this frame was drawn into it: the frame goes through the
     // offscreen picture, as the next ones will.
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target());
     gl.BlitFramebuffer(0, 0, fTargetWidth, fTargetHeight, 0, 0, fTargetWidth, fTargetHeight, GL_COLOR_BUFFER_BIT,
                        GL_NEAREST);
     ++fWork.fullWindowPasses;
     fDirect = false;
   }
   if (!fDirect) showScaled(drawableWidth, drawableHeight);
+  // A software rasterizer starts on the frame now, while the caller waits for the moment to show it.
+  gl.Flush();
   fLastFrame = fWork;
   fWork = FrameWork{};
 }

@@ -100,7 +100,8 @@ class SpriteRenderer {
   const Program& program(int variant);
   Program createProgram(int variant);
   void createSamplers();
-  void createTarget();
+  // The offscreen picture, made when a window of another size first needs it.
+  GLuint target();
   void createVertexArray();
   void drawBatches();
   void usePage(int page);

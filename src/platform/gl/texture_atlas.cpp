@@ -39,6 +39,9 @@ AtlasRegion TextureAtlas::add(const uint8_t* pixels, int width, int height, int 
     page.width = PAGE_EDGE;
     while (page.width < paddedWidth) page.width *= 2;
     page.capacity = std::max(PAGE_EDGE, paddedHeight);
+    // Room for every row it may grow to, so growing neither moves nor copies the rows in use;
+    // memory is only taken as rows are filled.
+    page.rgba.reserve(static_cast<size_t>(page.width) * static_cast<size_t>(page.capacity) * 4);
     fPages.push_back(std::move(page));
     place(fPages.back(), paddedWidth, paddedHeight, x, y);
   }
