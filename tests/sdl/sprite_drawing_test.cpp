@@ -1,4 +1,4 @@
-// Pictures decoded on a worker while the window opens end up exactly as pictures decoded at
+// Pictures loaded in the background while the window opens end up exactly as pictures loaded at
 // once, and a bad one is still reported, by name, before anything is drawn.
 #include "platform/gl/sprite_drawing.h"
 
@@ -19,11 +19,10 @@ void loadPictures(SpriteDrawing& drawing) {
   drawing.loadStrip("graphics/jumper.png", 10, 20, 1, 2, IMAGE_MASKED);
 }
 
-TEST(SpriteDrawingTest, PicturesDecodedOnAWorkerMatchPicturesDecodedAtOnce) {
+TEST(SpriteDrawingTest, PicturesLoadedInTheBackgroundMatchPicturesLoadedAtOnce) {
   SpriteDrawing direct;
   loadPictures(direct);
-  WorkerThread worker;
-  SpriteDrawing background(&worker);
+  SpriteDrawing background(SpriteDrawing::Loading::IN_BACKGROUND);
   loadPictures(background);
   // Sizes are answered while the pictures may still be decoding.
   for (int id = 0; id <= static_cast<int>(PICTURES.size()); ++id) {
@@ -37,9 +36,8 @@ TEST(SpriteDrawingTest, PicturesDecodedOnAWorkerMatchPicturesDecodedAtOnce) {
   }
 }
 
-TEST(SpriteDrawingTest, ABadPictureOnAWorkerIsReportedByNameWhenLoadingFinishes) {
-  WorkerThread worker;
-  SpriteDrawing drawing(&worker);
+TEST(SpriteDrawingTest, ABadPictureLoadedInTheBackgroundIsReportedByNameWhenLoadingFinishes) {
+  SpriteDrawing drawing(SpriteDrawing::Loading::IN_BACKGROUND);
   drawing.loadImage("graphics/background.png", IMAGE_DEFAULT);
   const Image missing = drawing.loadImage("graphics/no_such_picture.png", IMAGE_DEFAULT);
   drawing.loadImage("graphics/ground.png", IMAGE_DEFAULT);

@@ -6,7 +6,8 @@
 
 #include "platform/degrees.h"
 
-SpriteDrawing::SpriteDrawing(WorkerThread* worker) : fWorker(worker) {
+SpriteDrawing::SpriteDrawing(Loading loading)
+    : fWorker(loading == Loading::IN_BACKGROUND ? std::make_unique<WorkerThread>() : nullptr) {
   const std::array<uint8_t, 4> white{255, 255, 255, 255};
   fWhite = fAtlas.add(white.data(), 1, 1, 4);
 }
@@ -20,38 +21,45 @@ Image SpriteDrawing::loadStrip(const std::string& path, int cellWidth, int cellH
 }
 
 Image SpriteDrawing::addImage(std::function<ImageRecord()> decode) {
+  auto load = [this, decode = std::move(decode)] { return placeInAtlas(decode()); };
   if (fWorker != nullptr) {
-    fImages.emplace_back().decoding = fWorker->run(std::move(decode)).share();
+    fImages.emplace_back().loading = fWorker->run<PlacedImage>(load).share();
   } else {
-    // Decoded before it is counted, so a picture that fails leaves no trace.
-    const ImageRecord record = decode();
-    placeInAtlas(fImages.emplace_back(), record);
-    ++fImagesPlaced;
+    // Loaded before it is counted, so a picture that fails leaves no trace.
+    const PlacedImage placed = load();
+    take(fImages.emplace_back(), placed);
+    ++fImagesTaken;
   }
   return Image{static_cast<int>(fImages.size() - 1)};
 }
 
-void SpriteDrawing::placeInAtlas(LoadedImage& loaded, const ImageRecord& record) {
+SpriteDrawing::PlacedImage SpriteDrawing::placeInAtlas(const ImageRecord& record) {
+  PlacedImage placed;
   const int columns = record.columns();
   const int stride = record.pixels.width * 4;
   for (int cell = record.first; cell < record.first + record.count; ++cell) {
     const int left = (cell % columns) * record.cellWidth;
     const int top = (cell / columns) * record.cellHeight;
     const uint8_t* corner = record.pixels.rgba.data() + static_cast<ptrdiff_t>(top) * stride + left * 4;
-    loaded.cells.push_back(fAtlas.add(corner, record.cellWidth, record.cellHeight, stride));
+    placed.cells.push_back(fAtlas.add(corner, record.cellWidth, record.cellHeight, stride));
   }
   // The atlas holds the pixels now.
-  loaded.record = record.withoutPixels();
-  loaded.decoding = {};
+  placed.record = record.withoutPixels();
+  return placed;
+}
+
+void SpriteDrawing::take(LoadedImage& loaded, const PlacedImage& placed) {
+  loaded.placed = placed;
+  loaded.loading = {};
   if (loaded.handle) setHandleOf(loaded, (*loaded.handle)[0], (*loaded.handle)[1]);
 }
 
 void SpriteDrawing::finishLoadingUpTo(size_t index) {
-  // In the order loaded, so the atlas is laid out the same however the decoding went.
-  while (fImagesPlaced <= index && fImagesPlaced < fImages.size()) {
-    LoadedImage& loaded = fImages[fImagesPlaced];
-    placeInAtlas(loaded, loaded.decoding.get());
-    ++fImagesPlaced;
+  // In order, so the first picture that failed is the one reported.
+  while (fImagesTaken <= index && fImagesTaken < fImages.size()) {
+    LoadedImage& loaded = fImages[fImagesTaken];
+    take(loaded, loaded.loading.get());
+    ++fImagesTaken;
   }
 }
 
@@ -76,7 +84,7 @@ SpriteDrawing::LoadedImage* SpriteDrawing::findPlacedImage(Image image) {
 }
 
 const ImageRecord& SpriteDrawing::recordOf(const LoadedImage& loaded) {
-  return loaded.decoding.valid() ? loaded.decoding.get() : loaded.record;
+  return loaded.loading.valid() ? loaded.loading.get().record : loaded.placed.record;
 }
 
 int SpriteDrawing::imageWidth(Image image) const {
@@ -90,13 +98,13 @@ int SpriteDrawing::imageHeight(Image image) const {
 }
 
 void SpriteDrawing::setHandleOf(LoadedImage& loaded, float x, float y) {
-  // A picture still decoding takes its handle as it reaches the atlas.
-  if (loaded.decoding.valid()) {
+  // A picture still loading takes its handle when it is taken.
+  if (loaded.loading.valid()) {
     loaded.handle = std::array<float, 2>{x, y};
     return;
   }
-  loaded.record.handleX = x;
-  loaded.record.handleY = y;
+  loaded.placed.record.handleX = x;
+  loaded.placed.record.handleY = y;
 }
 
 void SpriteDrawing::setHandle(Image image, float x, float y) {
@@ -147,9 +155,9 @@ void SpriteDrawing::addQuad(const AtlasRegion& region, float x, float y, float l
 
 void SpriteDrawing::drawImage(Image image, float x, float y, int frame) {
   const LoadedImage* loaded = findPlacedImage(image);
-  if (loaded == nullptr || frame < 0 || frame >= loaded->record.count) return;
-  const ImageRecord& record = loaded->record;
-  addQuad(loaded->cells[static_cast<size_t>(frame)], x, y, -record.handleX, -record.handleY,
+  if (loaded == nullptr || frame < 0 || frame >= loaded->placed.record.count) return;
+  const ImageRecord& record = loaded->placed.record;
+  addQuad(loaded->placed.cells[static_cast<size_t>(frame)], x, y, -record.handleX, -record.handleY,
           static_cast<float>(record.cellWidth), static_cast<float>(record.cellHeight), !record.filtered);
 }
 
@@ -158,6 +166,8 @@ void SpriteDrawing::fillRect(float x, float y, float width, float height) {
 }
 
 Font SpriteDrawing::loadFont(const std::string& path, int pixelSize) {
+  // The atlas is the picture worker's until it is done.
+  finishLoading();
   LoadedFont loaded;
   loaded.font = loadRasterFont(path, pixelSize);
   for (size_t index = 0; index < RasterFont::GLYPH_COUNT; ++index) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,16 +21,17 @@
 // (colour, rotation, scale, font) and the quads that reach the renderer of the current context.
 class SpriteDrawing {
  public:
-  // With a worker, pictures decode on it while the caller goes on (the desktop opens its window
-  // meanwhile); a picture then reaches the atlas, in the order loaded, when finishLoading() or a
-  // question about it needs it. Without one they decode at once.
-  explicit SpriteDrawing(WorkerThread* worker = nullptr);
+  // In the background, pictures are decoded and packed into the atlas on a thread of their own,
+  // in the order loaded, while the caller goes on (the desktop opens its window meanwhile); the
+  // atlas is that thread's until finishLoading(). Otherwise they load at once.
+  enum class Loading { AT_ONCE, IN_BACKGROUND };
+  explicit SpriteDrawing(Loading loading = Loading::AT_ONCE);
 
   const TextureAtlas& atlas() const { return fAtlas; }
   // The renderer of the context that is open now, or none: drawing calls then draw nothing.
   void attach(SpriteRenderer* renderer) { fRenderer = renderer; }
 
-  // Waits for every picture still decoding. Throws the LoadError of the first that failed.
+  // Waits for every picture still loading. Throws the LoadError of the first that failed.
   void finishLoading();
 
   Image loadImage(const std::string& path, int flags);
@@ -50,11 +52,14 @@ class SpriteDrawing {
   void drawText(std::string_view text, float x, float y);
 
  private:
-  struct LoadedImage {
+  struct PlacedImage {
     ImageRecord record;  // sizes, cells and handle; its pixels live in the atlas
     std::vector<AtlasRegion> cells;
-    std::shared_future<ImageRecord> decoding;   // valid until the picture is in the atlas
-    std::optional<std::array<float, 2>> handle;  // set while it was decoding
+  };
+  struct LoadedImage {
+    PlacedImage placed;
+    std::shared_future<PlacedImage> loading;     // valid until taken into `placed`
+    std::optional<std::array<float, 2>> handle;  // set while it was loading
   };
   struct LoadedFont {
     RasterFont font;  // measures; its glyph pixels live in the atlas
@@ -62,23 +67,23 @@ class SpriteDrawing {
   };
 
   Image addImage(std::function<ImageRecord()> decode);
-  void placeInAtlas(LoadedImage& loaded, const ImageRecord& record);
-  // Its sizes and cells, waiting for them while it decodes.
+  PlacedImage placeInAtlas(const ImageRecord& record);
+  void take(LoadedImage& loaded, const PlacedImage& placed);
+  // Its sizes and cells, waiting for them while it loads.
   static const ImageRecord& recordOf(const LoadedImage& loaded);
   void setHandleOf(LoadedImage& loaded, float x, float y);
-  // Takes the decoded pictures into the atlas, in order, up to this one.
+  // Takes the loaded pictures, in order, up to this one.
   void finishLoadingUpTo(size_t index);
   LoadedImage* findImage(Image image);
   const LoadedImage* findImage(Image image) const;
-  // The same, decoded and in the atlas.
+  // The same, loaded and taken.
   LoadedImage* findPlacedImage(Image image);
   // Draws an atlas region whose top-left corner sits at (left, top) from the anchor (x, y) before
   // the current scale and rotation turn it about the anchor.
   void addQuad(const AtlasRegion& region, float x, float y, float left, float top, float width, float height,
                bool nearest);
 
-  WorkerThread* fWorker;
-  size_t fImagesPlaced = 0;
+  size_t fImagesTaken = 0;
   TextureAtlas fAtlas;
   SpriteRenderer* fRenderer = nullptr;
   std::vector<LoadedImage> fImages;
@@ -90,4 +95,6 @@ class SpriteDrawing {
   float fSin = 0.0f;
   float fScaleX = 1.0f;
   float fScaleY = 1.0f;
+  // Last, so it stops, finishing its tasks, before the atlas and the images they fill go.
+  std::unique_ptr<WorkerThread> fWorker;
 };

@@ -18,7 +18,7 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : fDrawing(&fPictureDecoder) {
+SdlPlatform::SdlPlatform() {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
   fGamepads = std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
 }

@@ -95,9 +95,8 @@ class SdlPlatform : public Platform {
   std::string fTitle;
   std::unique_ptr<SDL_Window, WindowCloser> fWindow;
   SDL_GLContext fContext = nullptr;
-  // Pictures loaded before the window decode here while SDL and OpenGL start.
-  WorkerThread fPictureDecoder;
-  SpriteDrawing fDrawing;
+  // Pictures loaded before the window are decoded and packed while SDL and OpenGL start.
+  SpriteDrawing fDrawing{SpriteDrawing::Loading::IN_BACKGROUND};
   std::unique_ptr<SpriteRenderer> fRenderer;
   FramePacer fPacer;
   // The window is minimised or hidden: the game goes on, but draws nothing.
