@@ -14,7 +14,7 @@ namespace {
 // exact and every pixel samples the texel it did when the division was done per pixel.
 constexpr const char* VERTEX_SHADER = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexel;
-layout(location = 2) in vec4 aTint;
+layout(location = 2) in vec3 aTint;
 uniform vec2 uTargetSize;
 uniform vec2 uAtlasSize;
 out vec2 vTexel;
@@ -24,7 +24,7 @@ out vec3 vTint;
 void main() {
   vTexel = aTexel / uAtlasSize;
 #if TINTED
-  vTint = aTint.rgb;
+  vTint = aTint;
 #endif
   // Screen pixels have y down; clip space has y up.
   gl_Position = vec4(aPosition.x * 2.0 / uTargetSize.x - 1.0, 1.0 - aPosition.y * 2.0 / uTargetSize.y, 0.0, 1.0);
@@ -176,7 +176,7 @@ void SpriteRenderer::createVertexArray() {
   gl.EnableVertexAttribArray(1);
   gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
   gl.EnableVertexAttribArray(2);
-  gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+  gl.VertexAttribPointer(2, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                          reinterpret_cast<const void*>(offsetof(Vertex, red)));
 }
 

@@ -76,7 +76,7 @@ class SpriteRenderer {
     uint8_t red;
     uint8_t green;
     uint8_t blue;
-    uint8_t unused;
+    uint8_t padding;  // keeps each vertex a whole number of four-byte words
   };
   // Consecutive quads that share a page, a shader and a way of sampling.
   struct Batch {
