@@ -28,6 +28,7 @@ std::string GlApi::load(ProcLoader loader) {
   fetch(loader, ReadPixels, "glReadPixels", missing);
   fetch(loader, TexImage2D, "glTexImage2D", missing);
   fetch(loader, TexParameteri, "glTexParameteri", missing);
+  fetch(loader, TexSubImage2D, "glTexSubImage2D", missing);
   fetch(loader, Viewport, "glViewport", missing);
   fetch(loader, ActiveTexture, "glActiveTexture", missing);
   fetch(loader, AttachShader, "glAttachShader", missing);

@@ -32,6 +32,7 @@ struct GlApi {
   decltype(&::glReadPixels) ReadPixels = nullptr;
   decltype(&::glTexImage2D) TexImage2D = nullptr;
   decltype(&::glTexParameteri) TexParameteri = nullptr;
+  decltype(&::glTexSubImage2D) TexSubImage2D = nullptr;
   decltype(&::glViewport) Viewport = nullptr;
   PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
   PFNGLATTACHSHADERPROC AttachShader = nullptr;

@@ -219,14 +219,20 @@ void SpriteRenderer::usePage(int page) {
     const size_t added = index + 1 - fPageTextures.size();
     fPageTextures.resize(index + 1, 0);
     fUploadedVersions.resize(index + 1, -1);
+    fUploadedHeights.resize(index + 1, 0);
     gl.GenTextures(static_cast<GLsizei>(added), fPageTextures.data() + (index + 1 - added));
   }
   const TextureAtlas::Page& source = fAtlas.pages()[index];
   gl.BindTexture(GL_TEXTURE_2D, fPageTextures[index]);
-  // Pages only grow while things load, so this uploads a few times at start and then never.
+  // Pages only grow while things load, so this uploads a few times at start and then never. Only
+  // the rows in use go up: the rest of the texture is never sampled.
   if (fUploadedVersions[index] != source.version) {
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.width, source.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                  source.rgba.data());
+    if (fUploadedHeights[index] != source.height) {
+      gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.width, source.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      fUploadedHeights[index] = source.height;
+    }
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, source.width, source.rowsInUse(), GL_RGBA, GL_UNSIGNED_BYTE,
+                     source.rgba.data());
     fUploadedVersions[index] = source.version;
     ++fWork.textureUploads;
   }

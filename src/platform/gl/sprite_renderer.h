@@ -121,6 +121,7 @@ class SpriteRenderer {
   GLuint fVertexBuffer = 0;
   std::vector<GLuint> fPageTextures;
   std::vector<int> fUploadedVersions;
+  std::vector<int> fUploadedHeights;
   std::vector<Vertex> fVertices;
   std::vector<Batch> fBatches;
   // The frame is drawn straight into the window.

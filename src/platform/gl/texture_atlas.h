@@ -34,6 +34,7 @@ class TextureAtlas {
     int capacity = 0;  // the most rows it may grow to
     std::vector<uint8_t> rgba;
     int version = 0;  // grows with every region added, so the renderer knows to upload again
+    int rowsInUse() const { return shelfY + shelfHeight; }
     int shelfY = 0;
     int shelfHeight = 0;
     int cursorX = 0;

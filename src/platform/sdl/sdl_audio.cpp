@@ -5,10 +5,12 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 #include "platform/decode/asset_path.h"
 #include "platform/decode/sound_file.h"
+#include "platform/load_error.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ class QuietStandardError {
 }  // namespace
 
 SdlAudio::SdlAudio() {
+  prefetchSoundFiles();
   if (!openDevice()) {
     fNoDeviceCause = SDL_GetError();
     fSilenceUntold = true;
@@ -74,8 +77,42 @@ SdlAudio::~SdlAudio() {
 
 Channel SdlAudio::allocateChannel() { return Channel{fChannels++}; }
 
+void SdlAudio::prefetchSoundFiles() {
+  for (const auto& [folder, loop] : {std::pair{"sound", false}, std::pair{"music", true}}) {
+    std::error_code error;
+    std::string folderPath;
+    try {
+      folderPath = assetPath(folder);
+    } catch (const LoadError&) {
+      return;
+    }
+    std::filesystem::directory_iterator files(folderPath, error);
+    // Without the folder there is nothing to get ready; the loads report what is missing.
+    if (error) continue;
+    for (const std::filesystem::directory_entry& file : files) {
+      if (!file.is_regular_file(error)) continue;
+      const std::string path = assetPath(std::string(folder) + "/" + file.path().filename().string());
+      fPrefetched.emplace(path, fPrefetcher.run<LoadedSoundFile>([path, loop = loop] {
+        return loadSoundFile(path, loop, TRACK_WINDOW);
+      }));
+    }
+  }
+}
+
+LoadedSoundFile SdlAudio::takeSoundFile(const std::string& path, bool loop) {
+  const auto prefetched = fPrefetched.find(path);
+  if (prefetched != fPrefetched.end()) {
+    std::future<LoadedSoundFile> ready = std::move(prefetched->second);
+    fPrefetched.erase(prefetched);
+    // A file that failed fails here, with the same error a load of its own would give.
+    LoadedSoundFile file = ready.get();
+    if (file.sound->loop() == loop) return file;
+  }
+  return loadSoundFile(path, loop, TRACK_WINDOW);
+}
+
 Sound SdlAudio::loadSound(const std::string& path, bool loop) {
-  LoadedSoundFile file = loadSoundFile(assetPath(path), loop, TRACK_WINDOW);
+  LoadedSoundFile file = takeSoundFile(assetPath(path), loop);
   fSounds.push_back(LoadedSound{std::move(file.sound), std::move(file.stream)});
   OggStream* stream = fSounds.back().stream.get();
   if (stream != nullptr && hasDevice()) {

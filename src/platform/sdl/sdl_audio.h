@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <future>
+#include <map>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -12,14 +14,18 @@
 
 #include "platform/audio.h"
 #include "platform/decode/ogg_decoder.h"
+#include "platform/decode/sound_file.h"
 #include "platform/mixer.h"
 #include "platform/sound_data.h"
 #include "platform/spsc_queue.h"
+#include "platform/worker_thread.h"
 
 // The audio layer on the system's default sound output through SDL. The game's thread only queues
 // commands; SDL's audio thread takes them and mixes, so neither ever waits for the other, and the
 // audio thread neither allocates nor reads files. Music tracks are decoded by threads of their own
-// while they play, each keeping only a few seconds decoded. Without a sound device the game plays
+// while they play, each keeping only a few seconds decoded. Every file of sound/ and music/ is
+// read and decoded in the background from the start, while the window opens, and a load takes
+// what is ready (or fails as it would have). Without a sound device the game plays
 // silently: one line says so when the first sound is asked for, and every call is accepted and
 // does nothing.
 class SdlAudio : public Audio {
@@ -55,6 +61,11 @@ class SdlAudio : public Audio {
 
   // Starts SDL's audio and the default device; false (with SDL's reason) when there is none.
   bool openDevice();
+  // Hands every file of sound/ and music/ to the prefetcher; effects are prepared to play once,
+  // tracks to loop, as the game plays them.
+  void prefetchSoundFiles();
+  // The file as loaded for this loop flag, from the prefetcher when it prepared it so.
+  LoadedSoundFile takeSoundFile(const std::string& path, bool loop);
   static void fill(void* self, Uint8* stream, int length);
   void send(const MixerCommand& command);
 
@@ -67,6 +78,8 @@ class SdlAudio : public Audio {
   Mixer fMixer;
   SpscQueue<MixerCommand, 4096> fCommands;
   std::vector<LoadedSound> fSounds;
+  std::map<std::string, std::future<LoadedSoundFile>> fPrefetched;
+  WorkerThread fPrefetcher;
   // Declared after the sounds, so the decoders stop before the streams they decode go away.
   std::vector<std::jthread> fDecoders;
 };
