@@ -1,5 +1,10 @@
 #include "platform/worker_thread.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 WorkerThread::WorkerThread() : fThread([this] { work(); }) {}
 
 WorkerThread::~WorkerThread() {
@@ -12,6 +17,11 @@ WorkerThread::~WorkerThread() {
 }
 
 void WorkerThread::work() {
+#ifdef __linux__
+  // Background work takes the time the caller's thread leaves over rather than sharing a busy
+  // core with it evenly.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BACKGROUND_NICENESS);
+#endif
   for (;;) {
     std::function<void()> task;
     {

@@ -32,6 +32,8 @@ class WorkerThread {
   }
 
  private:
+  static constexpr int BACKGROUND_NICENESS = 10;
+
   void work();
 
   std::mutex fMutex;
