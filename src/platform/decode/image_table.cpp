@@ -46,19 +46,3 @@ Image ImageTable::add(ImageRecord record) {
   fRecords.push_back(std::move(record));
   return Image{static_cast<int>(fRecords.size() - 1)};
 }
-
-ImageRecord ImageRecord::withoutPixels() const {
-  ImageRecord layout;
-  layout.path = path;
-  layout.pixels.width = pixels.width;
-  layout.pixels.height = pixels.height;
-  layout.pixels.hasAlpha = pixels.hasAlpha;
-  layout.cellWidth = cellWidth;
-  layout.cellHeight = cellHeight;
-  layout.first = first;
-  layout.count = count;
-  layout.filtered = filtered;
-  layout.handleX = handleX;
-  layout.handleY = handleY;
-  return layout;
-}

@@ -20,8 +20,6 @@ struct ImageRecord {
   float handleY = 0.0f;
 
   int columns() const { return cellWidth > 0 ? pixels.width / cellWidth : 0; }
-  // Everything but the pixels themselves, for a platform that keeps those elsewhere.
-  ImageRecord withoutPixels() const;
 };
 
 // Loads "graphics/..." beside the program. A single picture is a strip of one cell of its whole

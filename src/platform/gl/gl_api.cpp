@@ -18,7 +18,6 @@ std::string GlApi::load(ProcLoader loader) {
   fetch(loader, DeleteTextures, "glDeleteTextures", missing);
   fetch(loader, Disable, "glDisable", missing);
   fetch(loader, DrawArrays, "glDrawArrays", missing);
-  fetch(loader, Finish, "glFinish", missing);
   fetch(loader, Flush, "glFlush", missing);
   fetch(loader, GenTextures, "glGenTextures", missing);
   fetch(loader, GetError, "glGetError", missing);

@@ -22,7 +22,6 @@ struct GlApi {
   decltype(&::glDeleteTextures) DeleteTextures = nullptr;
   decltype(&::glDisable) Disable = nullptr;
   decltype(&::glDrawArrays) DrawArrays = nullptr;
-  decltype(&::glFinish) Finish = nullptr;
   decltype(&::glFlush) Flush = nullptr;
   decltype(&::glGenTextures) GenTextures = nullptr;
   decltype(&::glGetError) GetError = nullptr;

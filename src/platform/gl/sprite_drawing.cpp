@@ -33,7 +33,7 @@ Image SpriteDrawing::addImage(std::function<ImageRecord()> decode) {
   return Image{static_cast<int>(fImages.size() - 1)};
 }
 
-SpriteDrawing::PlacedImage SpriteDrawing::placeInAtlas(const ImageRecord& record) {
+SpriteDrawing::PlacedImage SpriteDrawing::placeInAtlas(ImageRecord record) {
   PlacedImage placed;
   const int columns = record.columns();
   const int stride = record.pixels.width * 4;
@@ -44,7 +44,8 @@ SpriteDrawing::PlacedImage SpriteDrawing::placeInAtlas(const ImageRecord& record
     placed.cells.push_back(fAtlas.add(corner, record.cellWidth, record.cellHeight, stride));
   }
   // The atlas holds the pixels now.
-  placed.record = record.withoutPixels();
+  record.pixels.rgba = {};
+  placed.record = std::move(record);
   return placed;
 }
 

@@ -67,7 +67,7 @@ class SpriteDrawing {
   };
 
   Image addImage(std::function<ImageRecord()> decode);
-  PlacedImage placeInAtlas(const ImageRecord& record);
+  PlacedImage placeInAtlas(ImageRecord record);
   void take(LoadedImage& loaded, const PlacedImage& placed);
   // Its sizes and cells, waiting for them while it loads.
   static const ImageRecord& recordOf(const LoadedImage& loaded);

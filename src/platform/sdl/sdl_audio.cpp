@@ -78,19 +78,19 @@ SdlAudio::~SdlAudio() {
 Channel SdlAudio::allocateChannel() { return Channel{fChannels++}; }
 
 void SdlAudio::prefetchSoundFiles() {
+  std::string data;
+  try {
+    data = dataFolder();
+  } catch (const LoadError&) {
+    // Without the data there is nothing to get ready; the loads report what is missing.
+    return;
+  }
   for (const auto& [folder, loop] : {std::pair{"sound", false}, std::pair{"music", true}}) {
     std::error_code error;
-    std::string folderPath;
-    try {
-      folderPath = assetPath(folder);
-    } catch (const LoadError&) {
-      return;
-    }
-    std::filesystem::directory_iterator files(folderPath, error);
-    // Without the folder there is nothing to get ready; the loads report what is missing.
-    if (error) continue;
-    for (const std::filesystem::directory_entry& file : files) {
+    for (const std::filesystem::directory_entry& file :
+         std::filesystem::directory_iterator(data + "/" + folder, error)) {
       if (!file.is_regular_file(error)) continue;
+      // Named as assetPath names it, so loadSound finds it.
       const std::string path = assetPath(std::string(folder) + "/" + file.path().filename().string());
       fPrefetched.emplace(path, fPrefetcher.run<LoadedSoundFile>([path, loop = loop] {
         return loadSoundFile(path, loop, TRACK_WINDOW);

@@ -66,17 +66,18 @@ bool SdlPlatform::graphicsModeExists(int width, int height, int depth) {
 }
 
 bool SdlPlatform::openGraphics(int width, int height, int depth, int hz) {
+  bool opened = false;
   try {
-    const bool opened = openGraphicsNow(width, height, depth, hz);
-    // The pictures decoded while the window opened; a bad one ends the program here, as it
-    // would have before any window existed.
-    fDrawing.finishLoading();
-    return opened;
+    opened = openGraphicsNow(width, height, depth, hz);
   } catch (const std::runtime_error&) {
     // A bad picture is named before a display that cannot be opened.
     fDrawing.finishLoading();
     throw;
   }
+  // The pictures loaded while the window opened; a bad one ends the program here, as it would
+  // have before any window existed.
+  fDrawing.finishLoading();
+  return opened;
 }
 
 bool SdlPlatform::openGraphicsNow(int width, int height, int depth, int hz) {
