@@ -22,15 +22,15 @@ TEST(TextureAtlasTest, PagesGrowByPowersOfTwoAndKeepEveryRegionsPixels) {
   TextureAtlas atlas;
   std::vector<AtlasRegion> regions;
   // Wide blocks, so each starts a shelf of its own and the page must grow row by row.
-  for (int height : {10, 50, 100, 300, 700}) {
-    const std::vector<uint8_t> pixels = block(1500, height, 255);
-    regions.push_back(atlas.add(pixels.data(), 1500, height, 1500 * 4));
+  const int width = TextureAtlas::PAGE_EDGE * 3 / 4;
+  for (int height : {10, 50, 100, 200, 400}) {
+    const std::vector<uint8_t> pixels = block(width, height, 255);
+    regions.push_back(atlas.add(pixels.data(), width, height, width * 4));
     const TextureAtlas::Page& page = atlas.pages().back();
     EXPECT_TRUE(powerOfTwo(page.width) && powerOfTwo(page.height)) << page.width << " x " << page.height;
     const int rows = regions.back().y + height + TextureAtlas::BORDER;
     EXPECT_GE(page.height, rows);
-    EXPECT_TRUE(page.height == TextureAtlas::FIRST_PAGE_HEIGHT || page.height < 2 * rows)
-        << page.height << " rows held for " << rows << " in use";
+    EXPECT_LT(page.height, 2 * rows) << page.height << " rows held for " << rows << " in use";
     EXPECT_EQ(page.rgba.size(), static_cast<size_t>(page.width) * static_cast<size_t>(page.height) * 4);
   }
   ASSERT_EQ(atlas.pages().size(), 1u);
@@ -43,15 +43,19 @@ TEST(TextureAtlasTest, PagesGrowByPowersOfTwoAndKeepEveryRegionsPixels) {
 
 TEST(TextureAtlasTest, FullPagesAndOversizedRegionsStartNewPages) {
   TextureAtlas atlas;
-  const std::vector<uint8_t> tall = block(1500, 1200, 255);
-  atlas.add(tall.data(), 1500, 1200, 1500 * 4);
-  atlas.add(tall.data(), 1500, 1200, 1500 * 4);
-  const std::vector<uint8_t> wide = block(3000, 2, 255);
-  const AtlasRegion oversized = atlas.add(wide.data(), 3000, 2, 3000 * 4);
+  // Two of these fit on a page neither side by side nor one above the other.
+  const int tallWidth = TextureAtlas::PAGE_EDGE * 3 / 4;
+  const int tallHeight = TextureAtlas::PAGE_EDGE * 3 / 5;
+  const std::vector<uint8_t> tall = block(tallWidth, tallHeight, 255);
+  atlas.add(tall.data(), tallWidth, tallHeight, tallWidth * 4);
+  atlas.add(tall.data(), tallWidth, tallHeight, tallWidth * 4);
+  const int wideWidth = TextureAtlas::PAGE_EDGE * 3 / 2;
+  const std::vector<uint8_t> wide = block(wideWidth, 2, 255);
+  const AtlasRegion oversized = atlas.add(wide.data(), wideWidth, 2, wideWidth * 4);
   ASSERT_EQ(atlas.pages().size(), 3u);
   EXPECT_EQ(atlas.pages()[0].height, TextureAtlas::PAGE_EDGE);
   EXPECT_EQ(oversized.page, 2);
-  EXPECT_TRUE(powerOfTwo(atlas.pages()[2].width) && atlas.pages()[2].width >= 3002);
+  EXPECT_TRUE(powerOfTwo(atlas.pages()[2].width) && atlas.pages()[2].width >= wideWidth + 2);
 }
 
 TEST(TextureAtlasTest, OnlyRegionsOpaqueInEveryPixelSkipTheAlphaTest) {

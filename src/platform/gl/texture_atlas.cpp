@@ -20,7 +20,9 @@ bool TextureAtlas::place(Page& page, int width, int height, int& x, int& y) {
 }
 
 void TextureAtlas::holdRows(Page& page, int rows) {
-  int height = std::max(page.height, FIRST_PAGE_HEIGHT);
+  // A page holds only the rows in use, rounded up to a power of two: texture coordinates stay
+  // exact fractions, and memory is not spent on empty rows, here or in the driver's copy.
+  int height = std::max(page.height, 1);
   while (height < rows) height *= 2;
   if (height == page.height) return;
   page.height = height;

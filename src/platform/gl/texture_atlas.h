@@ -20,10 +20,9 @@ class TextureAtlas {
  public:
   // Width and greatest height of a page. (Not PAGE_SIZE: the C library of the browser build
   // defines that.)
-  static constexpr int PAGE_EDGE = 2048;
-  // A page holds only the rows in use, rounded up to a power of two: texture coordinates stay
-  // exact fractions, and memory is not spent on empty rows, here or in the driver's copy.
-  static constexpr int FIRST_PAGE_HEIGHT = 64;
+  // Every picture and glyph of the game fits on one page of this size: the texture the first frame
+  // waits for is 4 MB, where a page twice as wide would hold the same in 8.
+  static constexpr int PAGE_EDGE = 1024;
   // Each region repeats its edge pixels once around itself, so linear filtering at a cell's
   // edge never reaches into its neighbour.
   static constexpr int BORDER = 1;
