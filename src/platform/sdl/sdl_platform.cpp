@@ -20,7 +20,6 @@ std::string environment(const char* name) {
 
 SdlPlatform::SdlPlatform() {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
-  fGamepads = std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -110,7 +109,9 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
 
   // The window opens at 800 x 600 points and may be resized or maximised; either way it draws at
   // the display's own pixel density, and the picture is scaled into whatever drawable it gets.
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+  // It stays hidden until its first frame is drawn, so it never shows black or whatever its
+  // buffer held, and nothing is spent on a frame nobody needs.
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                        (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
   // Full screen is made the size of the display from the start: without a window manager (or
   // with a slow one) nobody else would stretch the window over the screen.
@@ -151,20 +152,12 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
                vsync);
 
   SDL_ShowCursor(fPointerShown ? SDL_ENABLE : SDL_DISABLE);
-  // The window shows black, not whatever the buffer held, until the game's first frame.
-  int drawableWidth = 0;
-  int drawableHeight = 0;
-  SDL_GL_GetDrawableSize(fWindow.get(), &drawableWidth, &drawableHeight);
-  fRenderer->beginFrame(drawableWidth, drawableHeight);
-  fRenderer->clear();
-  fRenderer->finishFrame(drawableWidth, drawableHeight);
-  SDL_GL_SwapWindow(fWindow.get());
-  fHidden = false;
+  fFirstFrame = true;
   beginFrame();
 }
 
 void SdlPlatform::beginFrame() {
-  fHidden = (SDL_GetWindowFlags(fWindow.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  fHidden = !fFirstFrame && (SDL_GetWindowFlags(fWindow.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
   fDrawing.attach(fHidden ? nullptr : fRenderer.get());
   if (fHidden) return;
   int drawableWidth = 0;
@@ -191,9 +184,17 @@ void SdlPlatform::present() {
     SDL_GL_GetDrawableSize(fWindow.get(), &drawableWidth, &drawableHeight);
     fRenderer->finishFrame(drawableWidth, drawableHeight);
     fPacer.beforeSwap(true);
+    if (fFirstFrame) {
+      SDL_ShowWindow(fWindow.get());
+      fFirstFrame = false;
+    }
     SDL_GL_SwapWindow(fWindow.get());
     fPacer.afterSwap();
     ++fFramesShown;
+    // Looking for controllers takes a few milliseconds that the first frame need not wait for.
+    if (!fGamepads) {
+      fGamepads = std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
+    }
   } else if (fRenderer) {
     fPacer.beforeSwap(false);
   }
@@ -219,7 +220,7 @@ void SdlPlatform::pumpEvents() {
         fKeys.release(gameKeyCode(event.key.keysym.sym));
         break;
       default:
-        fGamepads->handle(event);
+        if (fGamepads) fGamepads->handle(event);
         break;
     }
   }

@@ -101,6 +101,8 @@ class SdlPlatform : public Platform {
   FramePacer fPacer;
   // The window is minimised or hidden: the game goes on, but draws nothing.
   bool fHidden = false;
+  // The window opened hidden and is shown when its first frame is.
+  bool fFirstFrame = false;
   uint64_t fFramesShown = 0;
   bool fVideoStarted = false;
   int fDisplay = 0;  // the display the last window was on; full screen goes there
@@ -108,7 +110,7 @@ class SdlPlatform : public Platform {
   bool fCloseRequested = false;
 
   KeyboardState fKeys;
-  // Controllers press and release keys like the keyboard does.
+  // Controllers press and release keys like the keyboard does, from the first frame shown on.
   std::unique_ptr<Gamepads> fGamepads;
   Random fRandom;
 };
