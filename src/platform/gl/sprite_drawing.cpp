@@ -52,7 +52,7 @@ SpriteDrawing::PlacedImage SpriteDrawing::placeInAtlas(ImageRecord record) {
 void SpriteDrawing::take(LoadedImage& loaded, const PlacedImage& placed) {
   loaded.placed = placed;
   loaded.loading = {};
-  if (loaded.handle) setHandleOf(loaded, (*loaded.handle)[0], (*loaded.handle)[1]);
+  if (loaded.handle) setHandleOf(loaded, *loaded.handle);
 }
 
 void SpriteDrawing::finishLoadingUpTo(size_t index) {
@@ -98,25 +98,23 @@ int SpriteDrawing::imageHeight(Image image) const {
   return loaded != nullptr ? recordOf(*loaded).cellHeight : 0;
 }
 
-void SpriteDrawing::setHandleOf(LoadedImage& loaded, float x, float y) {
-  // A picture still loading takes its handle when it is taken.
+void SpriteDrawing::setHandleOf(LoadedImage& loaded, HandleRequest request) {
+  // A picture still loading takes its handle when it is taken, so asking never waits for it.
   if (loaded.loading.valid()) {
-    loaded.handle = std::array<float, 2>{x, y};
+    loaded.handle = request;
     return;
   }
-  loaded.placed.record.handleX = x;
-  loaded.placed.record.handleY = y;
+  ImageRecord& record = loaded.placed.record;
+  record.handleX = request.centre ? static_cast<float>(record.cellWidth / 2) : request.x;
+  record.handleY = request.centre ? static_cast<float>(record.cellHeight / 2) : request.y;
 }
 
 void SpriteDrawing::setHandle(Image image, float x, float y) {
-  if (LoadedImage* loaded = findImage(image)) setHandleOf(*loaded, x, y);
+  if (LoadedImage* loaded = findImage(image)) setHandleOf(*loaded, HandleRequest{false, x, y});
 }
 
 void SpriteDrawing::centreHandle(Image image) {
-  if (LoadedImage* loaded = findImage(image)) {
-    const ImageRecord& record = recordOf(*loaded);
-    setHandleOf(*loaded, static_cast<float>(record.cellWidth / 2), static_cast<float>(record.cellHeight / 2));
-  }
+  if (LoadedImage* loaded = findImage(image)) setHandleOf(*loaded, HandleRequest{true, 0.0f, 0.0f});
 }
 
 void SpriteDrawing::setColor(int red, int green, int blue) {

@@ -56,10 +56,16 @@ class SpriteDrawing {
     ImageRecord record;  // sizes, cells and handle; its pixels live in the atlas
     std::vector<AtlasRegion> cells;
   };
+  // A handle point, or the cell's centre.
+  struct HandleRequest {
+    bool centre = false;
+    float x = 0.0f;
+    float y = 0.0f;
+  };
   struct LoadedImage {
     PlacedImage placed;
-    std::shared_future<PlacedImage> loading;     // valid until taken into `placed`
-    std::optional<std::array<float, 2>> handle;  // set while it was loading
+    std::shared_future<PlacedImage> loading;  // valid until taken into `placed`
+    std::optional<HandleRequest> handle;      // asked for while it was loading
   };
   struct LoadedFont {
     RasterFont font;  // measures; its glyph pixels live in the atlas
@@ -71,7 +77,7 @@ class SpriteDrawing {
   void take(LoadedImage& loaded, const PlacedImage& placed);
   // Its sizes and cells, waiting for them while it loads.
   static const ImageRecord& recordOf(const LoadedImage& loaded);
-  void setHandleOf(LoadedImage& loaded, float x, float y);
+  void setHandleOf(LoadedImage& loaded, HandleRequest request);
   // Takes the loaded pictures, in order, up to this one.
   void finishLoadingUpTo(size_t index);
   LoadedImage* findImage(Image image);
