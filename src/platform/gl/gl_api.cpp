@@ -63,6 +63,7 @@ std::string GlApi::load(ProcLoader loader) {
   fetch(loader, ShaderSource, "glShaderSource", missing);
   fetch(loader, Uniform1i, "glUniform1i", missing);
   fetch(loader, Uniform2f, "glUniform2f", missing);
+  fetch(loader, Uniform3f, "glUniform3f", missing);
   fetch(loader, UseProgram, "glUseProgram", missing);
   fetch(loader, VertexAttribPointer, "glVertexAttribPointer", missing);
   return missing;

@@ -67,6 +67,7 @@ struct GlApi {
   PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
   PFNGLUNIFORM1IPROC Uniform1i = nullptr;
   PFNGLUNIFORM2FPROC Uniform2f = nullptr;
+  PFNGLUNIFORM3FPROC Uniform3f = nullptr;
   PFNGLUSEPROGRAMPROC UseProgram = nullptr;
   PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
 

@@ -14,27 +14,22 @@ namespace {
 // exact and every pixel samples the texel it did when the division was done per pixel.
 constexpr const char* VERTEX_SHADER = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexel;
-layout(location = 2) in vec3 aTint;
 uniform vec2 uTargetSize;
 uniform vec2 uAtlasSize;
 out vec2 vTexel;
-#if TINTED
-out vec3 vTint;
-#endif
 void main() {
   vTexel = aTexel / uAtlasSize;
-#if TINTED
-  vTint = aTint;
-#endif
   // Screen pixels have y down; clip space has y up.
   gl_Position = vec4(aPosition.x * 2.0 / uTargetSize.x - 1.0, 1.0 - aPosition.y * 2.0 / uTargetSize.y, 0.0, 1.0);
 }
 )";
 
-// Pixels less than half opaque are skipped; the rest are drawn opaque, times the tint.
+// Pixels less than half opaque are skipped; the rest are drawn opaque, times the tint. The tint
+// is one per batch rather than one per vertex: every variant then interpolates the same single
+// input, and a software rasterizer builds its triangle set-up code for that only once.
 constexpr const char* FRAGMENT_SHADER = R"(in vec2 vTexel;
 #if TINTED
-in vec3 vTint;
+uniform vec3 uTint;
 #endif
 uniform sampler2D uAtlas;
 out vec4 fragColour;
@@ -44,7 +39,7 @@ void main() {
   if (colour.a < 0.5) discard;
 #endif
 #if TINTED
-  fragColour = vec4(colour.rgb * vTint, 1.0);
+  fragColour = vec4(colour.rgb * uTint, 1.0);
 #elif ALPHA_TESTED
   fragColour = vec4(colour.rgb, 1.0);
 #else
@@ -136,6 +131,7 @@ SpriteRenderer::Program SpriteRenderer::createProgram(int variant) {
                static_cast<float>(fTargetHeight));
   gl.Uniform1i(gl.GetUniformLocation(program.name, "uAtlas"), 0);
   program.atlasSize = gl.GetUniformLocation(program.name, "uAtlasSize");
+  program.tint = gl.GetUniformLocation(program.name, "uTint");
   return program;
 }
 
@@ -175,9 +171,6 @@ void SpriteRenderer::createVertexArray() {
   gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
   gl.EnableVertexAttribArray(1);
   gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
-  gl.EnableVertexAttribArray(2);
-  gl.VertexAttribPointer(2, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                         reinterpret_cast<const void*>(offsetof(Vertex, red)));
 }
 
 void SpriteRenderer::beginFrame(int drawableWidth, int drawableHeight) {
@@ -198,18 +191,18 @@ void SpriteRenderer::addQuad(const AtlasRegion& region, const std::array<ScreenP
   if (region.page < 0) return;
   const int program = (region.opaque ? 0 : ALPHA_TESTED) | (tint.white() ? 0 : TINTED);
   if (fBatches.empty() || fBatches.back().page != region.page || fBatches.back().program != program ||
-      fBatches.back().nearest != nearest) {
-    fBatches.push_back(Batch{region.page, program, nearest, static_cast<GLint>(fVertices.size()), 0});
+      fBatches.back().nearest != nearest || fBatches.back().tint != tint) {
+    fBatches.push_back(Batch{region.page, program, nearest, tint, static_cast<GLint>(fVertices.size()), 0});
   }
   fBatches.back().count += 6;
   const auto left = static_cast<float>(region.x);
   const auto top = static_cast<float>(region.y);
   const auto right = static_cast<float>(region.x + region.width);
   const auto bottom = static_cast<float>(region.y + region.height);
-  const Vertex topLeft{corners[0].x, corners[0].y, left, top, tint.red, tint.green, tint.blue, 0};
-  const Vertex topRight{corners[1].x, corners[1].y, right, top, tint.red, tint.green, tint.blue, 0};
-  const Vertex bottomRight{corners[2].x, corners[2].y, right, bottom, tint.red, tint.green, tint.blue, 0};
-  const Vertex bottomLeft{corners[3].x, corners[3].y, left, bottom, tint.red, tint.green, tint.blue, 0};
+  const Vertex topLeft{corners[0].x, corners[0].y, left, top};
+  const Vertex topRight{corners[1].x, corners[1].y, right, top};
+  const Vertex bottomRight{corners[2].x, corners[2].y, right, bottom};
+  const Vertex bottomLeft{corners[3].x, corners[3].y, left, bottom};
   fVertices.insert(fVertices.end(), {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
 }
 
@@ -249,6 +242,10 @@ void SpriteRenderer::drawBatches() {
     const TextureAtlas::Page& page = fAtlas.pages()[static_cast<size_t>(batch.page)];
     gl.UseProgram(used.name);
     gl.Uniform2f(used.atlasSize, static_cast<float>(page.width), static_cast<float>(page.height));
+    if ((batch.program & TINTED) != 0) {
+      gl.Uniform3f(used.tint, static_cast<float>(batch.tint.red) / 255.0f, static_cast<float>(batch.tint.green) / 255.0f,
+                   static_cast<float>(batch.tint.blue) / 255.0f);
+    }
     gl.BindSampler(0, batch.nearest ? fNearestSampler : fLinearSampler);
     gl.DrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++fWork.drawCalls;

@@ -28,6 +28,7 @@ class SpriteRenderer {
     uint8_t green = 255;
     uint8_t blue = 255;
     bool white() const { return red == 255 && green == 255 && blue == 255; }
+    friend bool operator==(const Tint&, const Tint&) = default;
   };
 
   // What one frame cost the GL, as the renderer counts it: the figures a regression check can
@@ -73,16 +74,13 @@ class SpriteRenderer {
     float y;
     float u;
     float v;
-    uint8_t red;
-    uint8_t green;
-    uint8_t blue;
-    uint8_t padding;  // keeps each vertex a whole number of four-byte words
   };
-  // Consecutive quads that share a page, a shader and a way of sampling.
+  // Consecutive quads that share a page, a shader, a way of sampling and a tint.
   struct Batch {
     int page = -1;
     int program = 0;
     bool nearest = false;
+    Tint tint;
     GLint first = 0;
     GLsizei count = 0;
   };
@@ -94,6 +92,7 @@ class SpriteRenderer {
   struct Program {
     GLuint name = 0;
     GLint atlasSize = -1;
+    GLint tint = -1;
   };
 
   // The variant's shader program, linked when first asked for.
