@@ -19,14 +19,14 @@ std::string environment(const char* name) {
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
 }
 
 SdlPlatform::~SdlPlatform() {
   closeGraphics();
   fGamepads.reset();
   if (fVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void SdlPlatform::setWindowTitle(std::string_view title) {
