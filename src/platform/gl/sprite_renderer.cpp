@@ -243,8 +243,8 @@ void SpriteRenderer::drawBatches() {
     gl.UseProgram(used.name);
     gl.Uniform2f(used.atlasSize, static_cast<float>(page.width), static_cast<float>(page.height));
     if ((batch.program & TINTED) != 0) {
-      gl.Uniform3f(used.tint, static_cast<float>(batch.tint.red) / 255.0f, static_cast<float>(batch.tint.green) / 255.0f,
-                   static_cast<float>(batch.tint.blue) / 255.0f);
+      auto channel = [](uint8_t value) { return static_cast<float>(value) / 255.0f; };
+      gl.Uniform3f(used.tint, channel(batch.tint.red), channel(batch.tint.green), channel(batch.tint.blue));
     }
     gl.BindSampler(0, batch.nearest ? fNearestSampler : fLinearSampler);
     gl.DrawArrays(GL_TRIANGLES, batch.first, batch.count);

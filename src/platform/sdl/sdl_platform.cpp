@@ -193,7 +193,8 @@ void SdlPlatform::present() {
     ++fFramesShown;
     // Looking for controllers takes a few milliseconds that the first frame need not wait for.
     if (!fGamepads) {
-      fGamepads = std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
+      fGamepads =
+          std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
     }
   } else if (fRenderer) {
     fPacer.beforeSwap(false);
