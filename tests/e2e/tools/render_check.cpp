@@ -319,8 +319,9 @@ std::string text(const SpriteRenderer::FrameWork& work) {
          " full-window passes";
 }
 
-// The title screen as the game draws it, frame after frame, costs a handful of draw calls, one
-// vertex upload and no texture upload or extra pass over the window; a hidden window costs none.
+// The window appears with the game's first frame, and no empty one before it. The title screen
+// as the game draws it, frame after frame, costs a handful of draw calls, one vertex upload and
+// no texture upload or extra pass over the window; a hidden window costs none.
 int workChecks() {
   SdlPlatform platform;
   HeadlessAudio audio;
@@ -328,6 +329,9 @@ int workChecks() {
   installAudio(&audio);
   platform.setFramePacing(false);
   startGame(1);
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  auto shown = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; };
+  if (shown()) fail("the window showed before it had a frame to show");
   TGameMode::init();
   auto titleFrame = [&platform] {
     TGameMode::update();
@@ -336,6 +340,11 @@ int workChecks() {
     return platform.lastFrameWork();
   };
   const SpriteRenderer::FrameWork first = titleFrame();
+  if (!shown() || platform.framesShown() != 1) {
+    fail("after the first frame the window is " + std::string(shown() ? "shown" : "hidden") + " with " +
+         std::to_string(platform.framesShown()) + " frames presented, expected shown with 1");
+  }
+  std::puts("ok: the window appears with the title, and no frame before it");
   if (first.textureUploads < 1) fail("the first frame uploaded no atlas page: " + text(first));
   const SpriteRenderer::FrameWork steady = titleFrame();
   std::printf("title frame: %s\n", text(steady).c_str());
@@ -349,17 +358,16 @@ int workChecks() {
   if (steady != expected) fail("a title frame took " + text(steady) + ", expected " + text(expected));
   std::puts("ok: a title frame is drawn straight into the window with one upload");
 
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
   SDL_HideWindow(window);
   // The frame begun before the window went is still shown.
   titleFrame();
-  const uint64_t shown = platform.framesShown();
+  const uint64_t shownBefore = platform.framesShown();
   for (int frame = 0; frame < 5; ++frame) titleFrame();
-  if (platform.framesShown() != shown) fail("frames were shown while the window was hidden");
+  if (platform.framesShown() != shownBefore) fail("frames were shown while the window was hidden");
   SDL_ShowWindow(window);
   platform.present();
   const SpriteRenderer::FrameWork back = titleFrame();
-  if (platform.framesShown() <= shown || back != expected) {
+  if (platform.framesShown() <= shownBefore || back != expected) {
     fail("after the window came back a frame took " + text(back) + ", expected " + text(expected));
   }
   std::puts("ok: nothing is drawn while the window is hidden, and drawing goes on when it shows again");
