@@ -120,12 +120,13 @@ struct Pictures {
   Image blend;      // 2 x 1 black, white; filtered
   Image sharp;      // the same, nearest
   Image strip;      // 6 x 2: three 2 x 2 cells red, green, blue; cells 1 and 2 loaded
+  Image centred;    // the quadrants again, their handle centred while they load
 };
 
 Pictures loadPictures(SdlPlatform& platform, const std::string& folder) {
   Pictures p;
-  p.quadrants = platform.loadImage(writePng(folder, "quadrants.png", 2, 2, pixelsOf({RED, GREEN, BLUE, WHITE}), false),
-                                   IMAGE_MASKED);
+  const std::string quadrants = writePng(folder, "quadrants.png", 2, 2, pixelsOf({RED, GREEN, BLUE, WHITE}), false);
+  p.quadrants = platform.loadImage(quadrants, IMAGE_MASKED);
   std::vector<uint8_t> bar;
   for (int i = 0; i < 20; ++i) bar.insert(bar.end(), {255, 255, 255, 255});
   p.bar = platform.loadImage(writePng(folder, "bar.png", 10, 2, bar, false), IMAGE_MASKED);
@@ -148,6 +149,8 @@ Pictures loadPictures(SdlPlatform& platform, const std::string& folder) {
     }
   }
   p.strip = platform.loadStrip(writePng(folder, "strip.png", 6, 2, strip, false), 2, 2, 1, 2, 0);
+  p.centred = platform.loadImage(quadrants, IMAGE_MASKED);
+  platform.centreHandle(p.centred);
   return p;
 }
 
@@ -160,6 +163,7 @@ void checkDrawing(SdlPlatform& platform, const Pictures& p, Checker& check) {
   platform.setHandle(p.quadrants, 1, 1);
   platform.drawImage(p.quadrants, 200, 100, 0);
   platform.setHandle(p.quadrants, 0, 0);
+  platform.drawImage(p.centred, 300, 100, 0);
   check.capture();
   check.expect("rectangle inside", 10, 10, RED);
   check.expect("rectangle inside", 29, 19, RED);
@@ -172,6 +176,9 @@ void checkDrawing(SdlPlatform& platform, const Pictures& p, Checker& check) {
   check.expect("picture at its corner", 102, 102, BLACK);
   check.expect("handle on the point", 199, 99, RED);
   check.expect("handle on the point", 200, 100, WHITE);
+  check.expect("handle centred while loading", 299, 99, RED);
+  check.expect("handle centred while loading", 300, 100, WHITE);
+  check.expect("handle centred while loading", 298, 98, BLACK);
   std::puts("ok: rectangles, pictures and handles land on their pixels");
 
   check.clear(BLACK);
