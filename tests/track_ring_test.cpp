@@ -118,7 +118,13 @@ class TrackRingTest : public ::testing::Test {
     tracks.push_back(std::make_unique<TrackPair>(trackBytes(20000, 2, 300.0)));
     tracks.push_back(std::make_unique<TrackPair>(trackBytes(26000, 1, 520.0)));
   }
+  // Starts the first track's windowed copy on channel 0 of `mixer`.
+  void playWindowedTrack() {
+    mixer.cue(0, tracks[0]->windowed.sound().get());
+    mixer.setPaused(0, false);
+  }
   std::vector<std::unique_ptr<TrackPair>> tracks;
+  Mixer mixer;
 };
 
 TEST_F(TrackRingTest, TheTracksReallyKeepOnlyTheirWindow) {
@@ -171,9 +177,7 @@ TEST_F(TrackRingTest, AStarvedDecoderMakesTheChannelHoldAndNeverHandsOutAnUnwrit
   TrackPair& track = *tracks[0];
   const SoundData& reference = *track.whole.sound();
   const size_t length = reference.frames();
-  Mixer mixer;
-  mixer.cue(0, track.windowed.sound().get());
-  mixer.setPaused(0, false);
+  playWindowedTrack();
   size_t played = 0;
   int holds = 0;
   for (int round = 0; round < 400; ++round) {
@@ -201,9 +205,7 @@ TEST_F(TrackRingTest, WithADecoderThreadEveryFrameHeardIsTheRightOne) {
   TrackPair& track = *tracks[0];
   const SoundData& reference = *track.whole.sound();
   const size_t length = reference.frames();
-  Mixer mixer;
-  mixer.cue(0, track.windowed.sound().get());
-  mixer.setPaused(0, false);
+  playWindowedTrack();
   std::jthread decoder([&track](std::stop_token stop) {
     while (!stop.stop_requested()) {
       if (!track.windowed.decodeSome()) std::this_thread::yield();
@@ -236,9 +238,7 @@ TEST_F(TrackRingTest, TheDecodedSamplesStayWithinTheWindowHoweverLongItPlays) {
   const size_t bound = (WINDOW.headFrames + WINDOW.ringFrames) * 2 * sizeof(int16_t);
   EXPECT_EQ(track.windowed.sound()->memoryBytes(), bound);
   EXPECT_EQ(track.whole.sound()->memoryBytes(), 20000u * 2 * sizeof(int16_t));
-  Mixer mixer;
-  mixer.cue(0, track.windowed.sound().get());
-  mixer.setPaused(0, false);
+  playWindowedTrack();
   for (int round = 0; round < 200; ++round) {
     track.decodeAhead();
     render(mixer, CHUNK);
