@@ -113,7 +113,7 @@ LoadedSoundFile SdlAudio::takeSoundFile(const std::string& path, bool loop) {
 
 Sound SdlAudio::loadSound(const std::string& path, bool loop) {
   LoadedSoundFile file = takeSoundFile(assetPath(path), loop);
-  fSounds.push_back(LoadedSound{std::move(file.sound), std::move(file.stream)});
+  fSounds.push_back(std::move(file));
   OggStream* stream = fSounds.back().stream.get();
   if (stream != nullptr && hasDevice()) {
     fDecoders.emplace_back([stream](std::stop_token stop) {
@@ -140,7 +140,7 @@ void SdlAudio::cueSound(Sound sound, Channel channel) {
   command.kind = MixerCommand::CUE;
   command.channel = channel.id;
   const bool known = sound.id >= 0 && static_cast<size_t>(sound.id) < fSounds.size();
-  command.sound = known ? fSounds[static_cast<size_t>(sound.id)].data.get() : nullptr;
+  command.sound = known ? fSounds[static_cast<size_t>(sound.id)].sound.get() : nullptr;
   send(command);
 }
 

@@ -54,11 +54,6 @@ class SdlAudio : public Audio {
   bool hasDevice() const { return fDevice != 0; }
 
  private:
-  struct LoadedSound {
-    std::shared_ptr<SoundData> data;
-    std::unique_ptr<OggStream> stream;
-  };
-
   // Starts SDL's audio and the default device; false (with SDL's reason) when there is none.
   bool openDevice();
   // Hands every file of sound/ and music/ to the prefetcher; effects are prepared to play once,
@@ -77,7 +72,7 @@ class SdlAudio : public Audio {
   int fChannels = 0;
   Mixer fMixer;
   SpscQueue<MixerCommand, 4096> fCommands;
-  std::vector<LoadedSound> fSounds;
+  std::vector<LoadedSoundFile> fSounds;
   std::map<std::string, std::future<LoadedSoundFile>> fPrefetched;
   WorkerThread fPrefetcher;
   // Declared after the sounds, so the decoders stop before the streams they decode go away.
