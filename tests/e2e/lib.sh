@@ -65,10 +65,10 @@ e2e_cleanup() {
 # so a test that starts using a new outside program fails on every machine until the list, and
 # with it a fresh machine's install, knows the program.
 e2e_need() {
-  local list program
-  list="$(dirname "${BASH_SOURCE[0]}")/../../scripts/dependencies"
+  local listed program
+  listed=$(bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/list-deps")
   for program in "$@"; do
-    sed -e 's/#.*//' "$list" | awk -v p="$program" '{for (i = 2; i <= NF; i++) if ($i == p) found = 1} END {exit !found}' ||
+    awk -v p="$program" '{for (i = 2; i <= NF; i++) if ($i == p) found = 1} END {exit !found}' <<<"$listed" ||
       e2e_fail "$program is used but not listed in scripts/dependencies"
     command -v "$program" >/dev/null || e2e_fail "$program is not installed (bash scripts/install-deps)"
   done
