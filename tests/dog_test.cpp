@@ -114,7 +114,7 @@ TEST_F(DogTest, SleepingZRisesFromTheUpperMiddleOfTheRestingDog) {
   fLeftDog->switchToState(TDog::STATE_RESTING);
   for (int i = 0; i < 299; ++i) fLeftDog->update();
   EXPECT_EQ(sleepingZs(), 0);
-  fPlatform.clearRandomDraws();
+  fPlatform.recordRandomDraws();
   fPlatform.scriptInts({360});
   fLeftDog->update();
   ASSERT_EQ(sleepingZs(), 1);

@@ -66,9 +66,13 @@ TEST(RandomTest, SwappedIntBoundsArePutInOrder) {
   }
 }
 
-TEST(HeadlessRandomTest, RecordsTheRangeKindAndValueOfEveryDrawScriptedOrNot) {
+TEST(HeadlessRandomTest, RecordsTheRangeKindAndValueOfEveryDrawScriptedOrNotOnceAsked) {
   HeadlessPlatform platform;
   platform.seedRandom(3);
+  platform.randInt(0, 9);
+  platform.randFloat(0.0f, 1.0f);
+  EXPECT_TRUE(platform.randomDraws().empty());
+  platform.recordRandomDraws();
   platform.scriptInts({8});
   platform.scriptFloats({0.25f});
   EXPECT_EQ(platform.randInt(6, 9), 8);
@@ -80,7 +84,7 @@ TEST(HeadlessRandomTest, RecordsTheRangeKindAndValueOfEveryDrawScriptedOrNot) {
                                             {RandomDraw::INT, 300, 360, static_cast<double>(drawn)},
                                             {RandomDraw::FLOAT, 0.05f, 0.15f, drawnFloat}};
   EXPECT_EQ(platform.randomDraws(), expected);
-  platform.clearRandomDraws();
+  platform.recordRandomDraws();
   EXPECT_TRUE(platform.randomDraws().empty());
 }
 

@@ -143,7 +143,7 @@ TEST_F(RandomRangesTest, EveryDrawAsksForItsOwnRange) {
     SCOPED_TRACE(c.scenario);
     TEntity::removeAll();
     c.before();
-    fPlatform.clearRandomDraws();
+    fPlatform.recordRandomDraws();
     fAudio.clearCalls();
     fPlatform.scriptInts(c.ints);
     fPlatform.scriptFloats(c.floats);

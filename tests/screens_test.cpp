@@ -179,13 +179,13 @@ TEST_F(ScreensTest, DrawingChangesNoGameStateOnAnyScreen) {
   auto expectDrawingChangesNothing = [&](const std::string& screen) {
     SCOPED_TRACE(screen);
     const uint64_t world = worldHash();
-    const size_t randomDraws = fPlatform.randomDraws().size();
+    fPlatform.recordRandomDraws();
     const int clockReads = fPlatform.clockReads();
     fAudio.clearCalls();
     frame();
     frame();
     EXPECT_EQ(worldHash(), world);
-    EXPECT_EQ(fPlatform.randomDraws().size(), randomDraws);
+    EXPECT_TRUE(fPlatform.randomDraws().empty());
     EXPECT_EQ(fPlatform.clockReads(), clockReads);
     EXPECT_TRUE(fAudio.calls().empty());
     EXPECT_EQ(fPlatform.rotation(), 0.0f);

@@ -55,21 +55,21 @@ T takeFront(std::deque<T>& script) {
 float HeadlessPlatform::randFloat(float low, float high) {
   const bool scripted = !fFloatScript.empty();
   const float value = scripted ? takeFront(fFloatScript) : fRandom.uniformFloat(low, high);
-  fRandomDraws.push_back({RandomDraw::FLOAT, low, high, value});
+  const RandomDraw draw{RandomDraw::FLOAT, low, high, value};
+  if (fRecordingRandomDraws) fRandomDraws.push_back(draw);
   // A float range excludes its upper end.
-  if (scripted && !(value >= low && value < high)) refuseImpossibleScript(fRandomDraws.back());
+  if (scripted && !(value >= low && value < high)) refuseImpossibleScript(draw);
   return value;
 }
 
 int HeadlessPlatform::randInt(int low, int high) {
   const bool scripted = !fIntScript.empty();
   const int value = scripted ? takeFront(fIntScript) : fRandom.uniformInt(low, high);
-  fRandomDraws.push_back(
-      {RandomDraw::INT, static_cast<double>(low), static_cast<double>(high), static_cast<double>(value)});
+  const RandomDraw draw{RandomDraw::INT, static_cast<double>(low), static_cast<double>(high),
+                        static_cast<double>(value)};
+  if (fRecordingRandomDraws) fRandomDraws.push_back(draw);
   // An int range includes both ends, whichever way round the caller gave them.
-  if (scripted && (value < std::min(low, high) || value > std::max(low, high))) {
-    refuseImpossibleScript(fRandomDraws.back());
-  }
+  if (scripted && (value < std::min(low, high) || value > std::max(low, high))) refuseImpossibleScript(draw);
   return value;
 }
 

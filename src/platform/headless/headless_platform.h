@@ -64,9 +64,13 @@ class HeadlessPlatform : public Platform {
   // draw throws std::logic_error naming it rather than let the test go on in an impossible world.
   void scriptInts(std::vector<int> values);
   void scriptFloats(std::vector<float> values);
-  // Every random number drawn since the last clearRandomDraws(), scripted or not, in order.
+  // Every random number drawn since the last recordRandomDraws(), scripted or not, in order.
+  // Nothing is kept before a test asks, so a long run holds no record that grows with it.
+  void recordRandomDraws() {
+    fRecordingRandomDraws = true;
+    fRandomDraws.clear();
+  }
   const std::vector<RandomDraw>& randomDraws() const { return fRandomDraws; }
-  void clearRandomDraws() { fRandomDraws.clear(); }
 
   // Full-screen depths the pretend display offers (default: all three).
   void setFullScreenDepths(std::vector<int> depths) { fFullScreenDepths = std::move(depths); }
@@ -156,5 +160,6 @@ class HeadlessPlatform : public Platform {
   Random fRandom;
   std::deque<int> fIntScript;
   std::deque<float> fFloatScript;
+  bool fRecordingRandomDraws = false;
   std::vector<RandomDraw> fRandomDraws;
 };
