@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the layers of the source tree apart: the game and the platform interface know no SDL,
-# OpenGL or decoder library, and nothing below the shell reaches up into it (only a platform's
-# program entry starts the game through the shell).
+# OpenGL or decoder library, and nothing below the shell reaches up into it or into the replays:
+# only the program entries in programs/ join the game to a platform.
 set -euo pipefail
 cd "${1:?usage: layering_test.sh SOURCE_FOLDER}/src"
 
@@ -16,7 +16,7 @@ core_files=$(find shell entities aircraft ground sound -name '*.[ch]*'; ls platf
 library_includes=$(grep -nE '#include [<"](SDL|GL/|GLES|png|zlib|ft2build|freetype|vorbis|ogg)' $core_files || true)
 [[ -z "$library_includes" ]] || report "the game includes a platform library" "$library_includes"
 
-shell_includes=$(grep -rnE '#include "shell/' entities aircraft ground sound platform --exclude=main.cpp || true)
-[[ -z "$shell_includes" ]] || report "a layer below the shell includes it" "$shell_includes"
+upward_includes=$(grep -rnE '#include "(shell|replay)/' entities aircraft ground sound platform || true)
+[[ -z "$upward_includes" ]] || report "a layer below the shell includes it or the replays" "$upward_includes"
 
 exit "$status"
