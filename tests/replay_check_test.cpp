@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "replay/replay_game.h"
+#include "platform/headless/headless_audio.h"
+#include "replay/check_lines.h"
+#include "replay/replay_check.h"
+#include "replay/replayed_game.h"
 #include "shell/game_mode.h"
+#include "support/headless_recording.h"
 #include "support/sound_player_support.h"
 
 namespace {
@@ -64,6 +68,50 @@ TEST_F(ReplayCheckTest, ARecordedGamePlaysBackToTheSameHashesAtEveryCheckpoint) 
   EXPECT_FALSE(summary.stoppedEarly);
   EXPECT_EQ(summary.mismatches, 0);
   EXPECT_NE(recording.lines.find("step 3000 hash"), std::string::npos);
+}
+
+// As a viewer plays it: a few steps, then a frame, at whatever pace the caller likes.
+CheckSummary replayInFrames(const ReplayFile& file, uint32_t every, int stepsPerFrame) {
+  HeadlessPlatform platform;
+  HeadlessAudio audio;
+  ReplayedGame replayed(platform, audio, file, every);
+  const FixedStepLoop::Game game = replayed.game();
+  game.init();
+  for (bool running = true; running;) {
+    for (int step = 0; step < stepsPerFrame && running; ++step) running = game.update() != 0;
+    game.draw();
+    platform.present();
+    platform.clearDraws();
+    audio.clearCalls();
+  }
+  return replayed.summary();
+}
+
+TEST_F(ReplayCheckTest, AReplayedGameSteppedByItsCallerChecksAsTheCheckerDoesAndSaysWhereAnotherGameParts) {
+  const HeadlessRecording recording = scriptedGame(11);
+  ReplayFile file = parse(recording);
+  for (const int stepsPerFrame : {1, 8}) {
+    freshProgram();
+    const CheckSummary summary = replayInFrames(file, 500, stepsPerFrame);
+    EXPECT_EQ(summary.lines, recording.lines) << stepsPerFrame << " steps a frame";
+    EXPECT_EQ(summary.mismatches, 0);
+  }
+
+  // The recording's end ends the game, wherever the game itself would have gone on.
+  file.steps = 1000;
+  freshProgram();
+  const CheckSummary cut = replayInFrames(file, 500, 4);
+  EXPECT_EQ(cut.stepsPlayed, 1000u);
+  EXPECT_FALSE(cut.stoppedEarly);
+  EXPECT_EQ(firstDifference(recording.lines, cut.lines).rfind("at step 1000 (agreed up to step 1000)", 0), 0u)
+      << firstDifference(recording.lines, cut.lines);
+
+  // Another seed plays another game with the same keys and clock.
+  file.steps = 3200;
+  file.seed = 12;
+  freshProgram();
+  const std::string parted = firstDifference(recording.lines, replayInFrames(file, 500, 4).lines);
+  EXPECT_EQ(parted.rfind("at step ", 0), 0u) << parted;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "replay/replay_game.h"
+#include "replay/check_lines.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "entities/entity.h"
-#include "platform/audio.h"
 #include "platform/headless/headless_audio.h"
-#include "shell/entry.h"
+#include "shell/fixed_step_loop.h"
 #include "shell/game_mode.h"
+#include "shell/game_run.h"
 #include "support/guarded_clock_platform.h"
 #include "support/sound_player_support.h"
 
@@ -47,8 +47,6 @@ class StartUpTest : public ::testing::Test {
   ~StartUpTest() override {
     TGameMode::removeAllGameObjects();
     resetSoundPlayer();
-    installAudio(nullptr);
-    installPlatform(nullptr);
   }
 };
 
@@ -61,12 +59,13 @@ TEST_F(StartUpTest, TheFirstFrameCountsTheTimeInitSpendsLoadingAndAfterMoreThan6
   for (const Case& c : cases) {
     StartUpPlatform platform(c.fontLoadMs);
     HeadlessAudio audio;
-    installPlatform(&platform);
-    installAudio(&audio);
     resetSoundPlayer();
     platform.setClock(3000);
 
-    EXPECT_EQ(runQuorvel(), 0);
+    {
+      GameRun run(platform, audio);
+      FixedStepLoop(run.game(1)).run();
+    }
     // The second frame's first step finds the window closed and ends the program.
     ASSERT_EQ(platform.fStepsPerFrame.size(), 2u) << c.fontLoadMs;
     EXPECT_EQ(platform.fStepsPerFrame[0], c.firstFrameSteps) << "fonts of " << c.fontLoadMs << " ms";

@@ -11,8 +11,9 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "replay/forwarding_platform.h"
-#include "shell/entry.h"
+#include "shell/fixed_step_loop.h"
 #include "shell/game_mode.h"
+#include "shell/game_run.h"
 #include "support/autopilot.h"
 
 namespace {
@@ -54,12 +55,9 @@ int main(int argc, char** argv) {
     SdlPlatform sdl;
     SdlAudio audio;
     AutopilotPlatform platform(sdl, startWave);
-    installPlatform(&platform);
-    installAudio(&audio);
-    const int status = runQuorvel();
-    installAudio(nullptr);
-    installPlatform(nullptr);
-    return status;
+    GameRun run(platform, audio);
+    FixedStepLoop(run.game(static_cast<uint32_t>(platform.millisecs()))).run();
+    return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quorvel_autoplay: %s\n", error.what());
     return 1;

@@ -1,12 +1,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/audio.h"
 #include "platform/decode/asset_path.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
-#include "shell/entry.h"
+#include "shell/fixed_step_loop.h"
+#include "shell/game_run.h"
 
 namespace {
 
@@ -24,12 +23,10 @@ int main() {
     dataFolder();
     SdlPlatform platform;
     SdlAudio audio;
-    installPlatform(&platform);
-    installAudio(&audio);
-    const int status = runQuorvel();
-    installAudio(nullptr);
-    installPlatform(nullptr);
-    return status;
+    GameRun run(platform, audio);
+    // The clock once the window is open seeds the game, so each start plays another one.
+    FixedStepLoop(run.game(static_cast<uint32_t>(platform.millisecs()))).run();
+    return 0;
   } catch (const std::exception& error) {
     return fail(error.what());
   }

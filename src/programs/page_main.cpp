@@ -5,15 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/platform.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
-#include "replay/recording_platform.h"
-#include "replay/replay_file.h"
-#include "replay/replay_game.h"
+#include "replay/recorded_game.h"
 #include "shell/fixed_step_loop.h"
-#include "shell/game_mode.h"
 
 namespace {
 
@@ -22,30 +17,12 @@ EM_JS(void, pageFail, (const char* what), { QuorvelPage.fail(UTF8ToString(what))
 EM_JS(void, pageEnded, (), { QuorvelPage.ended(); });
 
 // The game in the page, recorded as it is played so that the page can save it as a replay that
-// the desktop's quorvel-replay plays and checks. It starts as quorvel-replay record does.
+// the desktop's quorvel-replay plays and checks. It runs as quorvel-replay record runs it.
 class PageGame {
  public:
   static constexpr double DECODE_MS_PER_FRAME = 4.0;
 
-  PageGame()
-      : fSeed(static_cast<uint32_t>(fPlatform.millisecs())),
-        fWriter(fSeed),
-        fRecorder(fPlatform, fWriter),
-        fLoop({[this] {
-                 fRecorder.beginStep();
-                 TGameMode::init();
-                 fRecorder.endStep();
-               },
-               [this] {
-                 fRecorder.beginStep();
-                 const int running = TGameMode::update();
-                 fRecorder.endStep();
-                 return running;
-               },
-               [] { TGameMode::draw(); }}) {
-    installPlatform(&fRecorder);
-    installAudio(&fAudio);
-    startGame(fSeed);
+  PageGame() : fRecorded(fPlatform, fAudio, static_cast<uint32_t>(fPlatform.millisecs())), fLoop(fRecorded.game()) {
     fLoop.start();
   }
 
@@ -59,15 +36,13 @@ class PageGame {
   }
 
   // Makes the replay file of the game so far; it stays in replay() until the next call.
-  void saveReplay() { fReplay = fWriter.fileBytes(); }
+  void saveReplay() { fReplay = fRecorded.fileBytes(); }
   const std::vector<uint8_t>& replay() const { return fReplay; }
 
  private:
   WebPlatform fPlatform;
   WebAudio fAudio;
-  uint32_t fSeed;
-  ReplayWriter fWriter;
-  RecordingPlatform fRecorder;
+  RecordedGame fRecorded;
   FixedStepLoop fLoop;
   std::vector<uint8_t> fReplay;
 };

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "platform/load_error.h"
+#include "replay/check_lines.h"
+#include "replay/replay_check.h"
 #include "replay/replay_file.h"
-#include "replay/replay_game.h"
 #include "replay/replay_window.h"
 
 namespace {

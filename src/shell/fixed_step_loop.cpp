@@ -11,6 +11,11 @@ void FixedStepLoop::start() {
   fGame.init();
 }
 
+void FixedStepLoop::run() {
+  start();
+  while (running()) runFrame();
+}
+
 void FixedStepLoop::runFrame() {
   int32_t now = 0;
   int64_t steps = 0;

@@ -23,6 +23,8 @@ class FixedStepLoop {
   void start();
   // Waits (polling the clock) for at least one tick, runs the steps, draws and presents once.
   void runFrame();
+  // Starts, then runs frames until the game stops.
+  void run();
   bool running() const { return fRunning != 0; }
   int lastStepCount() const { return fLastStepCount; }
 

@@ -14,8 +14,9 @@
 #include "entities/entity.h"
 #include "platform/keys.h"
 #include "platform/load_error.h"
-#include "replay/replay_game.h"
+#include "replay/replay_file.h"
 #include "shell/game_mode.h"
+#include "support/headless_recording.h"
 #include "golden_pilot.h"
 
 namespace {

@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
-#include "replay/replay_game.h"
 #include "shell/game_mode.h"
+#include "shell/game_run.h"
 
 namespace {
 
@@ -45,15 +43,11 @@ int main(int argc, char** argv) {
   try {
     SdlPlatform platform;
     HeadlessAudio audio;
-    installPlatform(&platform);
-    installAudio(&audio);
-    startGame(1);
-    TGameMode::init();
+    GameRun run(platform, audio);
+    run.game(1).init();
     writeFrame(platform, folder + "/title.png");
     TGameMode::switchToState(TGameMode::STATE_ACTION);
     writeFrame(platform, folder + "/game.png");
-    installAudio(nullptr);
-    installPlatform(nullptr);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "desktop_frames: %s\n", error.what());

@@ -16,12 +16,11 @@
 
 #include <unistd.h>
 
-#include "platform/audio.h"
 #include "platform/decode/asset_path.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/sdl/sdl_platform.h"
-#include "replay/replay_game.h"
 #include "shell/game_mode.h"
+#include "shell/game_run.h"
 
 namespace {
 
@@ -332,14 +331,12 @@ std::string text(const SpriteRenderer::FrameWork& work) {
 int workChecks() {
   SdlPlatform platform;
   HeadlessAudio audio;
-  installPlatform(&platform);
-  installAudio(&audio);
   platform.setFramePacing(false);
-  startGame(1);
+  GameRun run(platform, audio);
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   auto shown = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; };
   if (shown()) fail("the window showed before it had a frame to show");
-  TGameMode::init();
+  run.game(1).init();
   auto titleFrame = [&platform] {
     TGameMode::update();
     TGameMode::draw();
@@ -378,8 +375,6 @@ int workChecks() {
     fail("after the window came back a frame took " + text(back) + ", expected " + text(expected));
   }
   std::puts("ok: nothing is drawn while the window is hidden, and drawing goes on when it shows again");
-  installAudio(nullptr);
-  installPlatform(nullptr);
   return 0;
 }
 
