@@ -16,14 +16,14 @@ constexpr int MIN_DEBRIS = 10;
 constexpr int MAX_DEBRIS = 16;
 constexpr int FIRE_KEYS[] = {Key::SPACE, Key::Z, Key::Y, Key::UP};
 
-bool fireKeyDown() {
+}  // namespace
+
+bool TPlayer::fireKeyDown() {
   for (int key : FIRE_KEYS) {
     if (platform().keyDown(key)) return true;
   }
   return false;
 }
-
-}  // namespace
 
 Image TPlayer::gfxPlayer;
 Image TPlayer::gfxBarrel;

@@ -36,6 +36,9 @@ class TPlayer : public TEntity {
   TPlayer() : TEntity(KIND) {}
 
   static void loadGraphics();
+  // Whether a fire key is held: Space, Z, Y or the up arrow, tested in that order until one is.
+  // They also start a game and leave the game-over screen.
+  static bool fireKeyDown();
   // The turret with the bottom of its body on the line y.
   static std::shared_ptr<TPlayer> Create(float y);
 

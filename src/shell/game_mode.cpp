@@ -45,12 +45,6 @@ constexpr float SCROLL_CHAR_Y = 544.0f;
 constexpr int LEFT_ENTRY_X = -68;
 constexpr int RIGHT_ENTRY_X = TConstants::SCREEN_WIDTH;
 
-// The fire keys, in the order they are tested.
-bool fireKeyHeld() {
-  return platform().keyDown(Key::SPACE) || platform().keyDown(Key::Z) || platform().keyDown(Key::Y) ||
-         platform().keyDown(Key::UP);
-}
-
 }  // namespace
 
 int TGameMode::init() {
@@ -187,11 +181,11 @@ int TGameMode::readStateKeys() {
   if (gameState == STATE_GAME_OVER) {
     --gameOverCountdown;
     // Escape is read (and so consumed) even while the screen still ignores keys.
-    const bool key = platform().keyHit(Key::ESCAPE) != 0 || fireKeyHeld();
+    const bool key = platform().keyHit(Key::ESCAPE) != 0 || TPlayer::fireKeyDown();
     if (key && gameOverCountdown <= 0) switchToState(STATE_TITLE);
   }
   if (gameState == STATE_TITLE) {
-    if (fireKeyHeld()) {
+    if (TPlayer::fireKeyDown()) {
       switchToState(STATE_ACTION);
     } else if (platform().keyHit(Key::ESCAPE) != 0) {
       platform().showPointer(true);
