@@ -6,6 +6,7 @@
 #include "replay/replay_check.h"
 #include "replay/replayed_game.h"
 #include "shell/game_mode.h"
+#include "support/game_state.h"
 #include "support/headless_recording.h"
 #include "support/sound_player_support.h"
 
@@ -18,8 +19,7 @@ class ReplayCheckTest : public ::testing::Test {
   ~ReplayCheckTest() override { freshProgram(); }
   static void freshProgram() {
     resetSoundPlayer();
-    TGameMode::wave = 0;
-    TGameMode::fullScreen = 0;
+    clearGameState();
   }
 
   // A game played by a script: start, turn and fire for a while, back to the title, quit.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "aircraft/bomb.h"
 #include "aircraft/heli.h"
@@ -15,6 +17,7 @@
 #include "ground/jumper.h"
 #include "shell/game_mode.h"
 #include "shell/scroll_char.h"
+#include "support/game_state.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -61,7 +64,6 @@ TEST_F(WorldHashTest, TheSameWorldHashesAlikeEveryTime) {
 }
 
 TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
-  TScore::init();
   auto probe = bareAt<TBase>(10, 20);
   auto other = bareAt<TBomb>(30, 40);
   const float x = probe->fX;
@@ -74,19 +76,6 @@ TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
       {"active", [&] { other->fActive = 0; }, [&] { other->fActive = 1; }},
       {"width", [&] { other->fW = 3; }, [&] { other->fW = 0; }},
       {"height", [&] { other->fH = 3; }, [&] { other->fH = 0; }},
-      {"game state", [&] { ++TGameMode::gameState; }, [&] { --TGameMode::gameState; }},
-      {"wave", [&] { ++TGameMode::wave; }, [&] { --TGameMode::wave; }},
-      {"wave part", [&] { ++TGameMode::wavePart; }, [&] { --TGameMode::wavePart; }},
-      {"aircraft countdown", [&] { ++TGameMode::aircraftCountdown; }, [&] { --TGameMode::aircraftCountdown; }},
-      {"score", [&] { TScore::addToScore(1); }, [&] { TScore::addToScore(-1); }},
-      {"best score",
-       [&] {
-         TScore::setScore(100);
-         TScore::updateHiScore();
-         TScore::setScore(0);
-       },
-       [&] { TScore::init(); }},
-      {"credits countdown", [&] { ++TGameMode::scrollCharCountdown; }, [&] { --TGameMode::scrollCharCountdown; }},
   });
 }
 
@@ -114,14 +103,56 @@ TEST_F(WorldHashTest, TheFieldsOfEveryClassCount) {
       {"dog's rest", [&] { dog->fEndRestTime = 60000; }, [&] { dog->fEndRestTime = 0; }},
       {"dog's target", [&] { dog->fTargetJumper = jumper; }, [&] { dog->fTargetJumper.reset(); }},
       {"credits character", [&] { scrollChar->fText = "R"; }, [&] { scrollChar->fText = "Q"; }},
-      {"pyramid size", [&] { ++TJumper::pyramidSize[1]; }, [&] { --TJumper::pyramidSize[1]; }},
-      {"landed on the base", [&] { TJumper::jumperLandedOnBase = 1; }, [&] { TJumper::jumperLandedOnBase = 0; }},
   });
   // A followed entity that has left the world list counts as none.
   dog->fTargetJumper = gone;
   const uint64_t followingGone = worldHash();
   dog->fTargetJumper.reset();
   EXPECT_EQ(worldHash(), followingGone);
+}
+
+// Every class-level field of the game, changed alone, changes the hash, and its class's clearing
+// gives the fresh program's hash back.
+TEST_F(WorldHashTest, EveryClassLevelFieldOfTheGameCountsAloneAndIsCleared) {
+  struct Field {
+    std::string name;
+    std::function<void()> change;
+  };
+  std::vector<Field> fields = {
+      {"TGameMode::gameState", [] { TGameMode::gameState = TGameMode::STATE_ACTION; }},
+      {"TGameMode::wave", [] { TGameMode::wave = 3; }},
+      {"TGameMode::wavePart", [] { TGameMode::wavePart = 2; }},
+      {"TGameMode::wavePartEndTime", [] { TGameMode::wavePartEndTime = 45000; }},
+      {"TGameMode::aircraftCountdown", [] { TGameMode::aircraftCountdown = TGameMode::FIRST_HELI_PAUSE; }},
+      {"TGameMode::gameOverCountdown", [] { TGameMode::gameOverCountdown = TGameMode::GAME_OVER_PAUSE; }},
+      {"TGameMode::creditsIndex", [] { TGameMode::creditsIndex = 7; }},
+      {"TGameMode::scrollCharCountdown", [] { TGameMode::scrollCharCountdown = TGameMode::SCROLL_CHAR_PAUSE; }},
+      {"TJumper::jumperLandedOnBase", [] { TJumper::jumperLandedOnBase = 1; }},
+      {"TJumper::baseLeftX", [] { TJumper::baseLeftX = 370; }},
+      {"TJumper::baseRightX", [] { TJumper::baseRightX = 430; }},
+      {"TJumper::baseTopY", [] { TJumper::baseTopY = 520; }},
+      {"TScore::score", [] { TScore::setScore(12); }},
+      {"TScore::hiScore",
+       [] {
+         TScore::setScore(12);
+         TScore::updateHiScore();
+         TScore::setScore(0);
+       }},
+  };
+  for (int side = 0; side < 2; ++side) {
+    const std::string of = "[" + std::to_string(side) + "]";
+    fields.push_back({"TJumper::landedCount" + of, [side] { TJumper::landedCount[side] = 4; }});
+    fields.push_back({"TJumper::pyramidSize" + of, [side] { TJumper::pyramidSize[side] = 2; }});
+    fields.push_back({"TJumper::movingToPyramid" + of, [side] { TJumper::movingToPyramid[side] = 1; }});
+  }
+
+  const uint64_t fresh = worldHash();
+  for (const Field& field : fields) {
+    field.change();
+    EXPECT_NE(worldHash(), fresh) << field.name << " is left out of the world hash";
+    clearGameState();
+    EXPECT_EQ(worldHash(), fresh) << field.name << " is not cleared for a test";
+  }
 }
 
 TEST_F(WorldHashTest, OrderAndClassOfTheEntitiesCount) {

@@ -28,3 +28,8 @@ int TScore::updateHiScore() {
 int TScore::getScore() { return score; }
 
 int TScore::getHiScore() { return hiScore; }
+
+void TScore::hashState(StateHasher& hasher) {
+  hasher.add(score);
+  hasher.add(hiScore);
+}

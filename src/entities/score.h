@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entities/state_hasher.h"
+
 // The score of the current (or last) game and the best score of the program's run. Nothing is
 // saved: the best score lasts until the program ends.
 class TScore {
@@ -19,8 +21,11 @@ class TScore {
   static int updateHiScore();
   static int getScore();
   static int getHiScore();
+  // Adds the class-level state below to the world hash: score, then hiScore.
+  static void hashState(StateHasher& hasher);
 
  private:
+  // Class-level state; init clears both, for a new program as for a test fixture.
   static int score;
   static int hiScore;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "entities/entity.h"
+#include "entities/state_hasher.h"
 
 class THeli;
 
@@ -92,6 +93,11 @@ class TJumper : public TEntity {
   static void destroyPyramid(int side, const TJumper* hit);
   // The first active landed paratrooper of the side in world-list order, or empty.
   static std::shared_ptr<TJumper> getFirstLandedJumper(int side);
+  // The bookkeeping below is class-level state. A new game resets it in TGameMode::switchToState;
+  // hashState adds it to the world hash (the landing, the base, then each side's landed, pyramid
+  // and moving counts) and clearState gives it a fresh program's zeros, for a test fixture.
+  static void hashState(StateHasher& hasher);
+  static void clearState();
 
   static inline int jumperLandedOnBase = 0;
   static inline int baseLeftX = 0;
@@ -101,6 +107,7 @@ class TJumper : public TEntity {
   static inline std::array<int, 2> pyramidSize{};
   static inline std::array<int, 2> movingToPyramid{};
 
+  // Loaded once, drawn only: not part of the game's state.
   static inline Image jumperImage;
   static inline Image jumperRunRightImage;
   static inline Image jumperRunLeftImage;

@@ -20,6 +20,26 @@ void TJumper::resetMovingToPyramid() { movingToPyramid = {0, 0}; }
 
 void TJumper::resetLanded() { landedCount = {0, 0}; }
 
+void TJumper::hashState(StateHasher& hasher) {
+  hasher.add(jumperLandedOnBase);
+  hasher.add(baseLeftX);
+  hasher.add(baseRightX);
+  hasher.add(baseTopY);
+  for (int side = 0; side < 2; ++side) {
+    hasher.add(landedCount[side]);
+    hasher.add(pyramidSize[side]);
+    hasher.add(movingToPyramid[side]);
+  }
+}
+
+void TJumper::clearState() {
+  setJumperLandedOnBase(0);
+  setBasePosition(0, 0, 0);
+  resetPyramidSize();
+  resetMovingToPyramid();
+  resetLanded();
+}
+
 int TJumper::pyramidComplete() {
   return pyramidSize[0] == COMPLETED_PYRAMID_SIZE || pyramidSize[1] == COMPLETED_PYRAMID_SIZE ? 1 : 0;
 }

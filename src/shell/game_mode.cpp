@@ -59,6 +59,34 @@ int TGameMode::init() {
   return 0;
 }
 
+void TGameMode::hashState(StateHasher& hasher) {
+  hasher.add(gameState);
+  hasher.add(wave);
+  hasher.add(wavePart);
+  hasher.add(wavePartEndTime);
+  hasher.add(aircraftCountdown);
+  hasher.add(gameOverCountdown);
+  hasher.add(creditsIndex);
+  hasher.add(scrollCharCountdown);
+}
+
+void TGameMode::clearState() {
+  gameState = STATE_TITLE;
+  wave = 0;
+  wavePart = 0;
+  wavePartEndTime = 0;
+  aircraftCountdown = 0;
+  gameOverCountdown = 0;
+  fullScreen = 0;
+  base.reset();
+  player.reset();
+  leftDog.reset();
+  rightDog.reset();
+  creditsText.clear();
+  creditsIndex = 0;
+  scrollCharCountdown = 0;
+}
+
 int TGameMode::switchToState(int state) {
   // A key still held from the old state must not act in the new one.
   platform().flushKeys();

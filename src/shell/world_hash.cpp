@@ -124,34 +124,14 @@ void addEntity(StateHasher& hasher, TEntity& entity) {
   if (const auto* scrollChar = TEntity::as<TScrollChar>(&entity)) hasher.add(scrollChar->fText);
 }
 
-void addPyramid(StateHasher& hasher) {
-  hasher.add(TJumper::jumperLandedOnBase);
-  hasher.add(TJumper::baseLeftX);
-  hasher.add(TJumper::baseRightX);
-  hasher.add(TJumper::baseTopY);
-  for (int side = 0; side < 2; ++side) {
-    hasher.add(TJumper::landedCount[side]);
-    hasher.add(TJumper::pyramidSize[side]);
-    hasher.add(TJumper::movingToPyramid[side]);
-  }
-}
-
 }  // namespace
 
 uint64_t worldHash() {
   StateHasher hasher;
   hasher.add(static_cast<uint32_t>(TEntity::list().size()));
   for (const auto& entity : TEntity::list()) addEntity(hasher, *entity);
-  addPyramid(hasher);
-  hasher.add(TGameMode::gameState);
-  hasher.add(TGameMode::wave);
-  hasher.add(TGameMode::wavePart);
-  hasher.add(TGameMode::wavePartEndTime);
-  hasher.add(TGameMode::aircraftCountdown);
-  hasher.add(TGameMode::gameOverCountdown);
-  hasher.add(TGameMode::creditsIndex);
-  hasher.add(TGameMode::scrollCharCountdown);
-  hasher.add(TScore::getScore());
-  hasher.add(TScore::getHiScore());
+  TJumper::hashState(hasher);
+  TGameMode::hashState(hasher);
+  TScore::hashState(hasher);
   return hasher.value();
 }

@@ -15,8 +15,6 @@ class GameTest : public HeadlessTest {
  protected:
   GameTest() {
     resetSoundPlayer();
-    TGameMode::wave = 0;
-    TGameMode::fullScreen = 0;
     fPlatform.setClock(1000);
     loadAllGraphics();
     fPlatform.openGraphics(800, 600, 0, 60);

@@ -51,11 +51,8 @@ class GroundTest : public HeadlessTest {
     TGameMode::removeAllGameObjects();
     TGameMode::gameState = TGameMode::STATE_ACTION;
     TGameMode::wavePart = 1;
-    TJumper::setJumperLandedOnBase(0);
+    TJumper::clearState();
     TJumper::setBasePosition(BASE_LEFT_X, BASE_RIGHT_X, BASE_TOP_Y);
-    TJumper::resetPyramidSize();
-    TJumper::resetMovingToPyramid();
-    TJumper::resetLanded();
   }
 
   // One logic step of the game. The spawner and the wave clock run as in any step, but they are

@@ -7,8 +7,10 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "support/game_state.h"
 
-// Installs a fresh headless platform and audio and an empty world for each test.
+// Installs a fresh headless platform and audio, an empty world and the game's class-level state
+// of a fresh program for each test.
 class HeadlessTest : public ::testing::Test {
  protected:
   HeadlessTest() {
@@ -16,6 +18,7 @@ class HeadlessTest : public ::testing::Test {
     installAudio(&fAudio);
     fPlatform.seedRandom(1);
     TEntity::removeAll();
+    clearGameState();
   }
   ~HeadlessTest() override {
     TEntity::removeAll();
