@@ -26,7 +26,8 @@ struct CheckSummary {
 // between steps) comes from the platform beneath. The caller drives it through game(): in the
 // fixed-step loop at the recorded pace, or step by step at any pace, for example
 //
-//   ReplayedGame replayed(platform, audio, readReplayFile(path), 1000);
+//   const ReplayFile replay = readReplayFile(path);
+//   ReplayedGame replayed(platform, audio, replay, 1000);
 //   FixedStepLoop::Game game = replayed.game();
 //   game.init();
 //   while (game.update() != 0) { ...; game.draw(); platform.present(); }

@@ -27,8 +27,8 @@ class GameRun {
 
   // The game from `seed`, each logic step inside `brackets` when given: init seeds the random
   // numbers and enters the title, update runs one step (0 once the game or the brackets end it),
-  // draw draws one frame for the caller to present. FixedStepLoop paces it on the platform's clock; a caller that paces
-  // the steps itself calls init once, then update and draw as it pleases.
+  // draw draws one frame for the caller to present. FixedStepLoop paces it on the platform's
+  // clock; a caller that paces the steps itself calls init once, then update and draw at will.
   FixedStepLoop::Game game(uint32_t seed, StepBrackets* brackets = nullptr);
 
  private:
