@@ -2,6 +2,7 @@
 //   pixelart picture <palette.txt> <source.txt> <out.png>
 //   pixelart pictures <palette.txt> <out folder> <source.txt>...   (each to <out folder>/<name>.png)
 //   pixelart icon <palette.txt> <source.txt> <factor> <out.png>     (each pixel factor x factor)
+//   pixelart ico <out.ico> <icon.png>...                             (the sizes in one Windows icon)
 //   pixelart sheet <graphics folder> <font.txt> <out.png>
 //   pixelart screens <graphics folder> <font.txt> <play.png> <title.png>
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "ico.h"
 #include "palette.h"
 #include "picture.h"
 #include "png_io.h"
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
       const int factor = std::stoi(argv[4]);
       if (factor < 1 || factor > 64) throw std::runtime_error(std::string("icon factor ") + argv[4] + " is not 1 to 64");
       writePicturePng(argv[5], scaledUp(readPicture(argv[3], palette), factor), palette);
+    } else if (command == "ico" && argc >= 4) {
+      writeIco(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     } else if (command == "sheet" && argc == 5) {
       writeContactSheet(argv[2], argv[3], argv[4]);
     } else if (command == "screens" && argc == 6) {
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
                    "usage: pixelart picture <palette.txt> <source.txt> <out.png>\n"
                    "       pixelart pictures <palette.txt> <out folder> <source.txt>...\n"
                    "       pixelart icon <palette.txt> <source.txt> <factor> <out.png>\n"
+                   "       pixelart ico <out.ico> <icon.png>...\n"
                    "       pixelart sheet <graphics folder> <font.txt> <out.png>\n"
                    "       pixelart screens <graphics folder> <font.txt> <play.png> <title.png>\n");
       return 2;
