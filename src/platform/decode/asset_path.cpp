@@ -9,6 +9,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace {
@@ -26,6 +28,14 @@ std::filesystem::path programFolder() {
   webProgramFolder(path.data(), static_cast<int>(path.size()));
   path.resize(path.find('\0'));
   return path;
+}
+#elif defined(_WIN32)
+std::filesystem::path programFolder() {
+  std::wstring program(32768, L'\0');  // the longest path Windows has
+  const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+  if (length == 0 || length == program.size()) return ".";
+  program.resize(length);
+  return std::filesystem::path(program).parent_path();
 }
 #else
 std::filesystem::path programFolder() {

@@ -1,8 +1,5 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +8,12 @@
 #include "platform/decode/asset_path.h"
 #include "platform/decode/sound_file.h"
 #include "platform/load_error.h"
+
+// Windows's sound back ends write nothing to standard error, and a Windows program started from
+// Explorer has none to quiet.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +44,7 @@ class QuietStandardError {
 };
 
 }  // namespace
+#endif
 
 SdlAudio::SdlAudio() {
   prefetchSoundFiles();
@@ -51,7 +55,9 @@ SdlAudio::SdlAudio() {
 }
 
 bool SdlAudio::openDevice() {
+#ifndef _WIN32
   const QuietStandardError quiet;
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   fAudioStarted = true;
   // 44100 Hz 16-bit stereo is what the mixer makes; SDL converts if the device wants otherwise.

@@ -11,10 +11,31 @@ namespace {
 
 std::runtime_error sdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 
+#ifdef _WIN32
+// Windows has one display, reached through the one driver SDL has there.
+std::string pickDisplay() { return "Windows"; }
+#else
 std::string environment(const char* name) {
   const char* value = SDL_getenv(name);
   return value != nullptr ? value : "";
 }
+
+// Only the desktop's own display will do. Left to itself SDL would go on to drivers that draw
+// nowhere (and Wayland's library complains on the terminal when there is no Wayland), so the
+// drivers are picked here unless SDL_VIDEODRIVER names one on purpose. Returns the display's name.
+std::string pickDisplay() {
+  const std::string display = environment("DISPLAY");
+  const std::string wayland = environment("WAYLAND_DISPLAY");
+  if (environment("SDL_VIDEODRIVER").empty()) {
+    std::string drivers;
+    if (!display.empty()) drivers = "x11";
+    if (!wayland.empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) throw std::runtime_error("cannot open display: DISPLAY is not set");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  }
+  return !display.empty() ? display : wayland;
+}
+#endif
 
 }  // namespace
 
@@ -36,21 +57,9 @@ void SdlPlatform::setWindowTitle(std::string_view title) {
 
 void SdlPlatform::startVideo() {
   if (fVideoStarted) return;
-  const std::string display = environment("DISPLAY");
-  const std::string wayland = environment("WAYLAND_DISPLAY");
-  // Only the desktop's own display will do. Left to itself SDL would go on to drivers that draw
-  // nowhere (and Wayland's library complains on the terminal when there is no Wayland), so the
-  // drivers are picked here unless SDL_VIDEODRIVER names one on purpose.
-  if (environment("SDL_VIDEODRIVER").empty()) {
-    std::string drivers;
-    if (!display.empty()) drivers = "x11";
-    if (!wayland.empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
-    if (drivers.empty()) throw std::runtime_error("cannot open display: DISPLAY is not set");
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
-  }
+  const std::string display = pickDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const std::string name = !display.empty() ? display : wayland;
-    throw std::runtime_error("cannot open display \"" + name + "\": " + SDL_GetError());
+    throw std::runtime_error("cannot open display \"" + display + "\": " + SDL_GetError());
   }
   fVideoStarted = true;
   // Keys are read as keys; nothing in the game types text.
