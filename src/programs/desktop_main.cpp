@@ -1,9 +1,10 @@
-#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/decode/asset_path.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/startup_error.h"
 #include "shell/fixed_step_loop.h"
 #include "shell/game_run.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // Start-up either works or ends here with one line that names what is wrong.
 int fail(const char* what) {
-  std::fprintf(stderr, "quorvel: %s\n", what);
+  reportStartupError(std::string("quorvel: ") + what);
   return 1;
 }
 
