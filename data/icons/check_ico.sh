@@ -5,7 +5,8 @@ set -euo pipefail
 ico=$1
 shift
 frames=$(identify -format '%wx%h\n' "$ico")
-[[ $(wc -l <<<"$frames") == "$#" ]] || { echo "FAIL: $ico holds $(wc -l <<<"$frames") pictures, expected $#" >&2; exit 1; }
+count=$(wc -l <<<"$frames")
+[[ $count == "$#" ]] || { echo "FAIL: $ico holds $count pictures, expected $#" >&2; exit 1; }
 index=0
 for png in "$@"; do
   differ=$(compare -metric AE "$ico[$index]" "$png" null: 2>&1) || true
