@@ -20,6 +20,8 @@ e2e_find_window && e2e_fail "a window opened beside the line on standard error"
 E2E_PROGRAM_ARGS=(start /wait /unix "$E2E_TMP/alone/quorvel.exe")
 e2e_start_game
 e2e_wait_window 120
+box_viewable() { xwininfo -id "$E2E_WINDOW" 2>/dev/null | grep -q IsViewable; }
+e2e_poll 120 box_viewable || e2e_fail "the message box never showed"
 read -r width height < <(e2e_window_size)
 ((width < 800 && height < 300)) || e2e_fail "a window of $width x $height, not a message box"
 [[ ! -s $E2E_GAME_ERR ]] || e2e_fail "a message box and a line on standard error"
