@@ -53,6 +53,12 @@ e2e_cleanup() {
     kill "$E2E_GAME_PID" 2>/dev/null || true
     wait "$E2E_GAME_PID" 2>/dev/null || true
   fi
+  # A sanitizer's report fails the test even where the test reads no standard error.
+  if [[ -n "$E2E_GAME_ERR" ]] && grep -q 'Sanitizer: ' "$E2E_GAME_ERR" 2>/dev/null; then
+    echo "FAIL: a sanitizer reported:" >&2
+    cat "$E2E_GAME_ERR" >&2
+    status=1
+  fi
   if [[ -n "$E2E_XVFB_PID" ]]; then
     kill "$E2E_XVFB_PID" 2>/dev/null || true
     wait "$E2E_XVFB_PID" 2>/dev/null || true
