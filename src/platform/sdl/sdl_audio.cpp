@@ -72,6 +72,10 @@ bool SdlAudio::openDevice() {
   fDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (fDevice == 0) return false;
   SDL_PauseAudioDevice(fDevice, 0);
+  // SDL's audio thread reads SDL's hints as it starts, and SDL keeps them without a lock, so the
+  // window's opening, which adds some, waits until that thread has mixed once.
+  std::unique_lock lock(fFirstMixMutex);
+  fFirstMixDone.wait_for(lock, FIRST_MIX_WAIT, [this] { return fMixedOnce; });
   return true;
 }
 
@@ -177,4 +181,11 @@ void SdlAudio::fill(void* self, Uint8* stream, int length) {
   MixerCommand command;
   while (audio.fCommands.pop(command)) audio.fMixer.apply(command);
   audio.fMixer.mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / (2 * sizeof(int16_t)));
+  if (!audio.fMixedOnce) {
+    {
+      const std::lock_guard lock(audio.fFirstMixMutex);
+      audio.fMixedOnce = true;
+    }
+    audio.fFirstMixDone.notify_all();
+  }
 }

@@ -6,8 +6,10 @@
 #include <future>
 #include <map>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +41,8 @@ class SdlAudio : public Audio {
   static constexpr TrackWindow TRACK_WINDOW{size_t{1} * Mixer::RATE, size_t{2} * Mixer::RATE};
   // How long a decoder whose ring is full rests before it looks again: a small part of the ring.
   static constexpr std::chrono::milliseconds DECODER_REST{50};
+  // The longest the opening waits for the device's first mix (see openDevice).
+  static constexpr std::chrono::milliseconds FIRST_MIX_WAIT{500};
 
   SdlAudio();
   ~SdlAudio() override;
@@ -65,6 +69,10 @@ class SdlAudio : public Audio {
   void send(const MixerCommand& command);
 
   SDL_AudioDeviceID fDevice = 0;
+  // Set by the audio thread, under the mutex, when it first mixes.
+  std::mutex fFirstMixMutex;
+  std::condition_variable fFirstMixDone;
+  bool fMixedOnce = false;
   bool fAudioStarted = false;
   // Why there is no device, and whether the player still has to be told.
   std::string fNoDeviceCause;
