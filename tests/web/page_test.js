@@ -11,97 +11,19 @@
 "use strict";
 const childProcess = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
-const { chromium } = require("playwright-core");
+const {serve, launch, poll, watchConsole, firstFrameShown, differentPixels, run} = require("./page_lib");
+const {SCORE_TEXT, WAVE_TEXT, TITLE_TEXT} = require("./game_regions");
 
 const [pageFolder, referenceFolder, quorvelReplay] = process.argv.slice(2);
-const TIMEOUT_MS = 120000;
-// A pixel counts as different when a channel is further off than this; a frame may have this
-// share of different pixels (rounding in another GL's sampling), no more.
-const CHANNEL_TOLERANCE = 16;
+// A frame may have this share of different pixels (rounding in another GL's sampling), no more.
 const PIXEL_SHARE = 0.005;
 // Parts of the 800 x 600 frame: x, y, width, height.
 const ABOVE_CREDITS = [0, 0, 800, 544];
 const BELOW_CREDITS = [0, 562, 800, 38];
-// The status line's texts, below the dogs' lights on the ground.
-const SCORE_TEXT = [0, 570, 120, 30];
-const WAVE_TEXT = [330, 570, 140, 30];
-const TITLE_TEXT = [200, 100, 240, 70];
-
-const CHROMIUM_ARGS = [
-  "--no-sandbox", "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync",
-  // WebGL 2 and the compositor both on SwiftShader in the GPU process. With --disable-gpu the
-  // compositor reads every WebGL frame back and Chromium warns about it on the console.
-  "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-];
-
-const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".data": "application/octet-stream"};
 // Below this path the page is served without its data file.
 const WITHOUT_DATA = "/without-data/";
-
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    let name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const withoutData = name.startsWith(WITHOUT_DATA);
-    if (withoutData) name = "/" + name.slice(WITHOUT_DATA.length);
-    const file = path.join(folder, name === "/" ? "index.html" : path.normalize(name));
-    fs.readFile(file, (error, bytes) => {
-      if (error !== null || !file.startsWith(folder) || (withoutData && file.endsWith(".data"))) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"}).end(bytes);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-async function poll(what, check) {
-  const deadline = Date.now() + TIMEOUT_MS;
-  for (;;) {
-    const result = await check();
-    if (result) return result;
-    if (Date.now() > deadline) throw new Error("timed out waiting for " + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
-// Pixels that differ between two PNG pictures inside the regions, counted by the browser itself.
-async function differentPixels(page, first, second, regions) {
-  return page.evaluate(async ({first, second, regions, tolerance}) => {
-    const pixels = async (base64) => {
-      const image = new Image();
-      image.src = "data:image/png;base64," + base64;
-      await image.decode();
-      const canvas = new OffscreenCanvas(800, 600);
-      const context = canvas.getContext("2d");
-      context.drawImage(image, 0, 0);
-      return context.getImageData(0, 0, 800, 600).data;
-    };
-    const [a, b] = [await pixels(first), await pixels(second)];
-    let different = 0;
-    let total = 0;
-    for (const [left, top, width, height] of regions) {
-      for (let y = top; y < top + height; ++y) {
-        for (let x = left; x < left + width; ++x) {
-          const at = (y * 800 + x) * 4;
-          ++total;
-          for (let c = 0; c < 3; ++c) {
-            if (Math.abs(a[at + c] - b[at + c]) > tolerance) {
-              ++different;
-              break;
-            }
-          }
-        }
-      }
-    }
-    return {different, total};
-  }, {first: first.toString("base64"), second: second.toString("base64"), regions, tolerance: CHANNEL_TOLERANCE});
-}
 
 async function expectLike(page, what, shot, reference, regions) {
   const {different, total} = await differentPixels(page, shot, reference, regions);
@@ -128,24 +50,21 @@ function checkOnTheDesktop(replay) {
 }
 
 async function main() {
-  const server = await serve(path.resolve(pageFolder));
+  const server = await serve(pageFolder, (name) => {
+    if (!name.startsWith(WITHOUT_DATA)) return name;
+    return name.endsWith(".data") ? null : "/" + name.slice(WITHOUT_DATA.length);
+  });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({executablePath: "/usr/bin/chromium", headless: true, args: CHROMIUM_ARGS});
+  const browser = await launch();
   const complaints = [];
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-page-"));
   try {
     const page = await browser.newPage({viewport: {width: 800, height: 600}, acceptDownloads: true});
-    page.on("console", (message) => {
-      if (message.type() === "error" || message.type() === "warning") complaints.push(message.text());
-    });
-    page.on("pageerror", (error) => complaints.push(error.message));
+    watchConsole(page, complaints);
     const shot = () => page.screenshot({clip: {x: 0, y: 0, width: 800, height: 600}});
 
     await page.goto(url);
-    const firstFrame = await poll("the first frame", () => page.evaluate(() => {
-      const mark = performance.getEntriesByName("quorvel-first-frame")[0];
-      return mark === undefined ? 0 : mark.startTime;
-    }));
+    const firstFrame = await firstFrameShown(page);
     console.log(`first title frame ${Math.round(firstFrame)} ms after navigation`);
 
     const title = fs.readFileSync(path.join(referenceFolder, "title.png"));
@@ -214,8 +133,4 @@ async function main() {
   console.log("the console stayed clean");
 }
 
-main().then(() => console.log("1 passed, 0 failed"), (error) => {
-  console.error("FAIL: " + error.message);
-  console.log("0 passed, 1 failed");
-  process.exitCode = 1;
-});
+run(main);

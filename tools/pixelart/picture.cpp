@@ -1,9 +1,11 @@
 #include "picture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "scenery.h"
 
@@ -152,4 +154,37 @@ Picture scaledUp(const Picture& picture, int factor) {
     for (int x = 0; x < scaled.width; ++x) scaled.at(x, y) = picture.at(x / factor, y / factor);
   }
   return scaled;
+}
+
+Picture extendedTo(const Picture& picture, int size) {
+  if (size < picture.width || size < picture.height) {
+    throw std::runtime_error("a picture of " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+                             " does not fit in " + std::to_string(size) + " x " + std::to_string(size));
+  }
+  // A launcher's mask needs every pixel: a transparent one first takes its row's nearest colour.
+  Picture filled = picture;
+  for (int y = 0; y < filled.height; ++y) {
+    for (int x = 0; x < filled.width; ++x) {
+      for (int reach = 1; picture.at(x, y) == Palette::TRANSPARENT && reach < filled.width; ++reach) {
+        const int leftX = std::max(x - reach, 0);
+        const int rightX = std::min(x + reach, filled.width - 1);
+        const char near = picture.at(leftX, y) != Palette::TRANSPARENT ? picture.at(leftX, y) : picture.at(rightX, y);
+        if (near == Palette::TRANSPARENT) continue;
+        filled.at(x, y) = near;
+        break;
+      }
+    }
+  }
+  Picture extended(size, size, Palette::TRANSPARENT);
+  extended.opaque = true;
+  const int left = (size - picture.width) / 2;
+  const int top = (size - picture.height) / 2;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int nearestX = std::clamp(x - left, 0, picture.width - 1);
+      const int nearestY = std::clamp(y - top, 0, picture.height - 1);
+      extended.at(x, y) = filled.at(nearestX, nearestY);
+    }
+  }
+  return extended;
 }

@@ -26,3 +26,9 @@ Picture readPicture(const std::string& path, const Palette& palette);
 // The picture with every pixel made a square of factor x factor pixels, for icons drawn small and
 // shown large: whole multiples keep pixel art sharp.
 Picture scaledUp(const Picture& picture, int factor);
+
+// The picture in the middle of a square of size x size pixels, every pixel around it taking the
+// colour of the picture's nearest one, so sky goes on upwards and ground downwards, and with no
+// transparent pixel: an icon that a launcher may cut to any shape, its drawing inside the part that
+// every shape keeps.
+Picture extendedTo(const Picture& picture, int size);

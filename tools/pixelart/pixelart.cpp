@@ -3,6 +3,7 @@
 //   pixelart pictures <palette.txt> <out folder> <source.txt>...   (each to <out folder>/<name>.png)
 //   pixelart icon <palette.txt> <source.txt> <factor> <out.png>     (each pixel factor x factor)
 //   pixelart ico <out.ico> <icon.png>...                             (the sizes in one Windows icon)
+//   pixelart maskable <palette.txt> <source.txt> <factor> <size> <out.png>   (scaled, then extended)
 //   pixelart sheet <graphics folder> <font.txt> <out.png>
 //   pixelart screens <graphics folder> <font.txt> <play.png> <title.png>
 #include <cstdio>
@@ -18,6 +19,16 @@
 #include "png_io.h"
 #include "views.h"
 
+namespace {
+
+int iconFactor(const std::string& text) {
+  const int factor = std::stoi(text);
+  if (factor < 1 || factor > 64) throw std::runtime_error("icon factor " + text + " is not 1 to 64");
+  return factor;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   try {
@@ -32,11 +43,13 @@ int main(int argc, char** argv) {
       }
     } else if (command == "icon" && argc == 6) {
       const Palette palette = Palette::read(argv[2]);
-      const int factor = std::stoi(argv[4]);
-      if (factor < 1 || factor > 64) throw std::runtime_error(std::string("icon factor ") + argv[4] + " is not 1 to 64");
-      writePicturePng(argv[5], scaledUp(readPicture(argv[3], palette), factor), palette);
+      writePicturePng(argv[5], scaledUp(readPicture(argv[3], palette), iconFactor(argv[4])), palette);
     } else if (command == "ico" && argc >= 4) {
       writeIco(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    } else if (command == "maskable" && argc == 7) {
+      const Palette palette = Palette::read(argv[2]);
+      const Picture drawing = scaledUp(readPicture(argv[3], palette), iconFactor(argv[4]));
+      writePicturePng(argv[6], extendedTo(drawing, std::stoi(argv[5])), palette);
     } else if (command == "sheet" && argc == 5) {
       writeContactSheet(argv[2], argv[3], argv[4]);
     } else if (command == "screens" && argc == 6) {
@@ -47,6 +60,7 @@ int main(int argc, char** argv) {
                    "       pixelart pictures <palette.txt> <out folder> <source.txt>...\n"
                    "       pixelart icon <palette.txt> <source.txt> <factor> <out.png>\n"
                    "       pixelart ico <out.ico> <icon.png>...\n"
+                   "       pixelart maskable <palette.txt> <source.txt> <factor> <size> <out.png>\n"
                    "       pixelart sheet <graphics folder> <font.txt> <out.png>\n"
                    "       pixelart screens <graphics folder> <font.txt> <play.png> <title.png>\n");
       return 2;

@@ -285,8 +285,10 @@ void SpriteRenderer::showScaled(int drawableWidth, int drawableHeight) {
   gl.Viewport(0, 0, drawableWidth, drawableHeight);
   gl.Clear(GL_COLOR_BUFFER_BIT);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
+  // Shrunk, nearest sampling would drop whole rows and columns (a bullet, a parachute's line, a
+  // letter's stroke); filtering blends every one of them into the picture instead.
   gl.BlitFramebuffer(0, 0, fTargetWidth, fTargetHeight, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
-                     GL_NEAREST);
+                     scale < 1.0f ? GL_LINEAR : GL_NEAREST);
   fWork.fullWindowPasses += 2;
 }
 

@@ -2,30 +2,30 @@
 
 #include <utility>
 
-Gamepads::Control Gamepads::buttonControl(Uint8 button) {
+Control Gamepads::buttonControl(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return DPAD_LEFT;
+      return Control::PAD_LEFT;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return DPAD_RIGHT;
+      return Control::PAD_RIGHT;
     case SDL_CONTROLLER_BUTTON_A:
-      return BUTTON_A;
+      return Control::BUTTON_A;
     case SDL_CONTROLLER_BUTTON_B:
-      return BUTTON_B;
+      return Control::BUTTON_B;
     case SDL_CONTROLLER_BUTTON_X:
-      return BUTTON_X;
+      return Control::BUTTON_X;
     case SDL_CONTROLLER_BUTTON_Y:
-      return BUTTON_Y;
+      return Control::BUTTON_Y;
     case SDL_CONTROLLER_BUTTON_START:
-      return START;
+      return Control::START;
     case SDL_CONTROLLER_BUTTON_BACK:
-      return BACK;
+      return Control::BACK;
     default:
-      return CONTROL_COUNT;
+      return Control::COUNT;
   }
 }
 
-Gamepads::Gamepads(KeyChange change) : fChange(std::move(change)) {
+Gamepads::Gamepads(ControlKeys::KeyChange change) : fControls(std::move(change)) {
   fStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
@@ -66,7 +66,7 @@ void Gamepads::add(int deviceIndex) {
 void Gamepads::remove(SDL_JoystickID id) {
   const auto found = fPads.find(id);
   if (found == fPads.end()) return;
-  for (int control = 0; control < CONTROL_COUNT; ++control) set(found->second, static_cast<Control>(control), false);
+  fControls.releaseAll(found->second.held);
   SDL_GameControllerClose(found->second.controller);
   fPads.erase(found);
 }
@@ -74,27 +74,16 @@ void Gamepads::remove(SDL_JoystickID id) {
 void Gamepads::button(SDL_JoystickID id, Uint8 button, bool down) {
   const auto found = fPads.find(id);
   const Control control = buttonControl(button);
-  if (found != fPads.end() && control != CONTROL_COUNT) set(found->second, control, down);
+  if (found != fPads.end() && control != Control::COUNT) fControls.set(found->second.held, control, down);
 }
 
 void Gamepads::axis(SDL_JoystickID id, Uint8 axis, Sint16 value) {
   const auto found = fPads.find(id);
   if (found == fPads.end()) return;
   if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-    set(found->second, STICK_LEFT, value <= -AXIS_THRESHOLD);
-    set(found->second, STICK_RIGHT, value >= AXIS_THRESHOLD);
+    fControls.set(found->second.held, Control::STICK_LEFT, value <= -AXIS_PRESSED);
+    fControls.set(found->second.held, Control::STICK_RIGHT, value >= AXIS_PRESSED);
   } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-    set(found->second, TRIGGER, value >= AXIS_THRESHOLD);
+    fControls.set(found->second.held, Control::RIGHT_TRIGGER, value >= AXIS_PRESSED);
   }
-}
-
-void Gamepads::set(Pad& pad, Control control, bool down) {
-  bool& held = pad.held[static_cast<size_t>(control)];
-  if (held == down) return;
-  held = down;
-  const int key = KEY_OF[static_cast<size_t>(control)];
-  int& holds = fHolds[static_cast<size_t>(key)];
-  holds += down ? 1 : -1;
-  // Only the first control to hold a key presses it, and only the last to let go releases it.
-  if (down ? holds == 1 : holds == 0) fChange(key, down);
 }

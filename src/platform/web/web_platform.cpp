@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/keys.h"
 
@@ -14,6 +15,19 @@ EM_JS(int, pageCanFullScreen, (), { return document.fullscreenEnabled ? 1 : 0; }
 EM_JS(void, pageSetFullScreen, (int on), { QuorvelPage.setFullScreen(on !== 0); });
 EM_JS(void, pageShowPointer, (int shown), { Module.canvas.style.cursor = shown ? "" : "none"; });
 EM_JS(void, pageFirstFrame, (), { QuorvelPage.firstFrame(); });
+EM_JS(void, pageGamepadUsed, (), { QuorvelPage.otherInputUsed(); });
+EM_JS(void, pageBindTouchControl, (const char* id, int control),
+      { QuorvelPage.bindTouchControl(UTF8ToString(id), control); });
+
+// The page's touch controls by element id, and the controls of the table they are.
+constexpr std::pair<const char*, Control> TOUCH_CONTROLS[] = {
+    {"canvas", Control::TOUCH_PICTURE},  {"turn-left", Control::TOUCH_LEFT},
+    {"turn-right", Control::TOUCH_RIGHT}, {"fire", Control::TOUCH_FIRE},
+    {"music", Control::TOUCH_MUSIC},      {"full-screen", Control::TOUCH_FULL_SCREEN},
+    {"leave", Control::TOUCH_LEAVE}};
+
+// The platform that the page's touch controls play; a page has one.
+WebPlatform* touchedPlatform = nullptr;
 
 // The key's code on the game's side: DOM key codes are the same virtual key codes as the game's.
 // Letters follow the keyboard layout, so Z and Y fire on both QWERTY and QWERTZ keyboards. Keys
@@ -36,12 +50,23 @@ int gameKeyCode(const EmscriptenKeyboardEvent& event) {
 
 }  // namespace
 
+// The page's touch controls: page.js follows every finger and says when a control becomes held
+// by some finger or is let go by the last one.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvelTouch(int control, int down) {
+  if (touchedPlatform != nullptr && control >= 0 && control < static_cast<int>(Control::COUNT)) {
+    touchedPlatform->touch(static_cast<Control>(control), down != 0);
+  }
+}
+
 WebPlatform::WebPlatform() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
+  touchedPlatform = this;
+  for (const auto& [id, control] : TOUCH_CONTROLS) pageBindTouchControl(id, static_cast<int>(control));
 }
 
 WebPlatform::~WebPlatform() {
+  touchedPlatform = nullptr;
   stopReadingKeys();
   fDrawing.attach(nullptr);
   fRenderer.reset();
@@ -67,6 +92,8 @@ EM_BOOL WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, 
   return key != Key::ESCAPE ? EM_TRUE : EM_FALSE;
 }
 
+void WebPlatform::touch(Control control, bool down) { fControls.set(fTouchHeld, control, down); }
+
 void WebPlatform::setWindowTitle(std::string_view title) { pageSetTitle(std::string(title).c_str()); }
 
 bool WebPlatform::graphicsModeExists(int width, int height, int depth) {
@@ -82,7 +109,7 @@ bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
 }
 
 void WebPlatform::openContext(int width, int height) {
-  emscripten_set_canvas_element_size(CANVAS, width, height);
+  // The page sizes the canvas to the screen's device pixels; the game draws at its own size into it.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -130,11 +157,11 @@ void WebPlatform::readGamepad() {
   for (int index = 0; index < count; ++index) {
     EmscriptenGamepadEvent pad{};
     if (emscripten_get_gamepad_status(index, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected) {
-      fGamepad.update(&pad, fKeys);
+      if (fGamepad.update(&pad, fControls)) pageGamepadUsed();
       return;
     }
   }
-  fGamepad.update(nullptr, fKeys);
+  fGamepad.update(nullptr, fControls);
 }
 
 void WebPlatform::showPointer(bool shown) { pageShowPointer(shown ? 1 : 0); }

@@ -8,13 +8,14 @@
 
 #include "platform/gl/sprite_drawing.h"
 #include "platform/gl/sprite_renderer.h"
+#include "platform/controls.h"
 #include "platform/keyboard_state.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/web/gamepad_keys.h"
 
-// The platform in a browser page: WebGL 2 on the page's canvas (800 x 600 pixels that the page
-// scales), keys from the page's key events and the first gamepad, the clock from the browser's
+// The platform in a browser page: WebGL 2 on the page's canvas (sized by the page in device
+// pixels), keys from the page's key events, the first gamepad and the touch controls, the clock from the browser's
 // monotonic clock. Full screen is the browser's full screen of the whole page. The browser paces
 // the frames, so present() only shows the picture.
 class WebPlatform : public Platform {
@@ -26,6 +27,8 @@ class WebPlatform : public Platform {
 
   // The page's keys are the page's again, for its own buttons, once the game has ended.
   void stopReadingKeys();
+  // A touch control held or let go by the player's fingers.
+  void touch(Control control, bool down);
 
   // --- Platform ---
   void setWindowTitle(std::string_view title) override;
@@ -80,6 +83,8 @@ class WebPlatform : public Platform {
   SpriteDrawing fDrawing;
   std::unique_ptr<SpriteRenderer> fRenderer;
   KeyboardState fKeys;
+  ControlKeys fControls{[this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); }};
   GamepadKeys fGamepad;
+  ControlKeys::Held fTouchHeld{};
   Random fRandom;
 };

@@ -1,0 +1,156 @@
+// What the page's tests share: the page served from this machine, Debian's headless Chromium,
+// polling with a generous time-out, the console watched for complaints, pictures compared.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { chromium } = require("playwright-core");
+
+const TIMEOUT_MS = 120000;
+// A pixel counts as different when a channel is further off than this.
+const CHANNEL_TOLERANCE = 16;
+
+const CHROMIUM_ARGS = [
+  "--no-sandbox", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync",
+  // WebGL 2 and the compositor both on SwiftShader in the GPU process. With --disable-gpu the
+  // compositor reads every WebGL frame back and Chromium warns about it on the console.
+  "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+];
+
+const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+               ".data": "application/octet-stream", ".json": "application/manifest+json", ".png": "image/png"};
+
+// Serves a folder on a free port of 127.0.0.1; route(name) may rename a path or refuse it (null).
+// With cacheSeconds the browser may keep every answer that long, as a static host lets it.
+function serve(folder, route = (name) => name, cacheSeconds = 0) {
+  const root = path.resolve(folder);
+  const server = http.createServer((request, response) => {
+    const asked = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const name = route(asked);
+    const file = name === null ? "" : path.join(root, name.endsWith("/") ? name + "index.html" : path.normalize(name));
+    fs.readFile(file, (error, bytes) => {
+      if (name === null || error !== null || !file.startsWith(root)) {
+        response.writeHead(404).end();
+        return;
+      }
+      const headers = {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"};
+      if (cacheSeconds > 0) headers["Cache-Control"] = `max-age=${cacheSeconds}`;
+      response.writeHead(200, headers).end(bytes);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+const LAUNCH = {executablePath: "/usr/bin/chromium", headless: true, args: CHROMIUM_ARGS};
+
+function launch() {
+  return chromium.launch(LAUNCH);
+}
+
+// A browser with a profile in the folder, as a player's is: Chromium offers to install pages
+// only outside incognito windows, which plain launches are.
+function launchWithProfile(folder) {
+  return chromium.launchPersistentContext(folder, LAUNCH);
+}
+
+async function poll(what, check) {
+  const deadline = Date.now() + TIMEOUT_MS;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > deadline) throw new Error("timed out waiting for " + what);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Errors and warnings on a page's console, and its uncaught errors, go into complaints.
+function watchConsole(page, complaints) {
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning") complaints.push(message.text());
+  });
+  page.on("pageerror", (error) => complaints.push(error.message));
+}
+
+function firstFrameShown(page) {
+  return poll("the first frame", () => page.evaluate(() => {
+    const mark = performance.getEntriesByName("quorvel-first-frame")[0];
+    return mark === undefined ? 0 : mark.startTime;
+  }));
+}
+
+// Pixels that differ between two PNG pictures of the same size inside the regions (x, y, width,
+// height each), counted by the browser itself.
+async function differentPixels(page, first, second, regions) {
+  return page.evaluate(async ({first, second, regions, tolerance}) => {
+    const pixels = async (base64) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + base64;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      return {data: context.getImageData(0, 0, image.width, image.height).data, width: image.width,
+              height: image.height};
+    };
+    const [a, b] = [await pixels(first), await pixels(second)];
+    let different = 0;
+    let total = 0;
+    // Regions scaled to a picture of another size may reach past its edges by a rounding.
+    for (const [left, top, width, height] of regions) {
+      for (let y = top; y < Math.min(top + height, a.height); ++y) {
+        for (let x = left; x < Math.min(left + width, a.width); ++x) {
+          const at = (y * a.width + x) * 4;
+          ++total;
+          for (let c = 0; c < 3; ++c) {
+            if (Math.abs(a.data[at + c] - b.data[at + c]) > tolerance) {
+              ++different;
+              break;
+            }
+          }
+        }
+      }
+    }
+    return {different, total};
+  }, {first: first.toString("base64"), second: second.toString("base64"), regions, tolerance: CHANNEL_TOLERANCE});
+}
+
+// How long a part of the picture must stay as it was to count as at rest, and how long it may
+// take to get there.
+const STILL_MS = 400;
+const REST_LIMIT_MS = 10000;
+
+// Waits until the region (game pixels, in the pictures shot() takes) stays as it was for STILL_MS;
+// throws with what when it still moves after REST_LIMIT_MS.
+async function comesToRest(page, shot, what, region) {
+  const deadline = Date.now() + REST_LIMIT_MS;
+  let before = await shot();
+  for (;;) {
+    await new Promise((resolve) => setTimeout(resolve, STILL_MS));
+    const now = await shot();
+    if ((await differentPixels(page, before, now, [region])).different === 0) return;
+    if (Date.now() > deadline) throw new Error(what);
+    before = now;
+  }
+}
+
+// Throws with what if the region changes at all within STILL_MS * 4.
+async function staysStill(page, shot, what, region) {
+  const first = await shot();
+  for (let look = 0; look < 4; ++look) {
+    await new Promise((resolve) => setTimeout(resolve, STILL_MS));
+    if ((await differentPixels(page, first, await shot(), [region])).different > 0) throw new Error(what);
+  }
+}
+
+// Runs a test's main and reports it in the form the test command counts.
+function run(main) {
+  main().then(() => console.log("1 passed, 0 failed"), (error) => {
+    console.error("FAIL: " + error.message);
+    console.log("0 passed, 1 failed");
+    process.exitCode = 1;
+  });
+}
+
+module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, firstFrameShown, differentPixels, comesToRest, staysStill,
+                  run};
