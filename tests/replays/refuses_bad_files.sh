@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # quorvel-replay meets files it cannot play: each gives exactly one line that names the file
 # and the fault, and exit status 1.
-# Usage: refuses_bad_files.sh QUORVEL_REPLAY SCRATCH_DIR
+# Usage: refuses_bad_files.sh SCRATCH_DIR QUORVEL_REPLAY (after the emulator that runs it, if any)
 set -euo pipefail
-program=$1
-dir=$2
+dir=$1
+program=("${@:2}")
 rm -rf "$dir"
 mkdir -p "$dir"
 
@@ -26,7 +26,7 @@ failures=0
 expect() {
   local file=$1 message=$2
   local output status=0
-  output=$("$program" check "$file" 2>&1) || status=$?
+  output=$("${program[@]}" check "$file" 2>&1) || status=$?
   if [[ $status -ne 1 || "$output" != "$message" ]]; then
     echo "FAIL $file: status $status, printed:"
     echo "$output"
