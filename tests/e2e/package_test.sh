@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` makes the Debian package quorvel: section games with its programs in /usr/games,
-# dependencies found from the linked libraries, the copyright file, no lintian errors or
-# warnings; unpacked anywhere, its program reaches the title screen.
+# dependencies found from the linked libraries, the copyright file, no lintian errors or warnings
+# (lintian also holds the programs to the package's architecture); unpacked anywhere, its program
+# reaches the title screen, when the package is for this machine: a cross build's is not started.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/gameplay_lib.sh"
 source "$(dirname "$0")/install_lib.sh"
@@ -20,11 +21,13 @@ deb=${packages[0]}
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Package)" == quorvel ]] || e2e_fail "the package is called $(field Package)"
 [[ "$(field Section)" == games ]] || e2e_fail "the package's section is $(field Section)"
+architecture=$(field Architecture)
+[[ "$deb" == *_"$architecture".deb ]] || e2e_fail "$deb is not named after its architecture $architecture"
 depends=$(field Depends)
 for library in libsdl2 libpng16 libfreetype6 libvorbisfile3 libc6 libgl1; do
   [[ "$depends" == *"$library"* ]] || e2e_fail "Depends lacks $library: $depends"
 done
-echo "ok: package quorvel, section games, Depends: $depends"
+echo "ok: package quorvel, section games, architecture $architecture, Depends: $depends"
 
 dpkg-deb --contents "$deb" >"$E2E_TMP/contents"
 for file in usr/games/quorvel usr/games/quorvel-replay usr/share/doc/quorvel/copyright \
@@ -40,6 +43,10 @@ lintian --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 || {
 }
 echo "ok: lintian finds no errors and no warnings"
 
+if [[ $architecture != "$(dpkg --print-architecture)" ]]; then
+  echo "PASS (a package for $architecture is not started on this machine)"
+  exit 0
+fi
 root="$E2E_TMP/root"
 dpkg-deb -x "$deb" "$root"
 e2e_start_xvfb
