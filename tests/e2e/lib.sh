@@ -42,9 +42,7 @@ e2e_setup() {
   E2E_PRELOAD=()
   if [[ -n "${E2E_SANITIZED_PRELOAD:-}" ]]; then E2E_PRELOAD=(LD_PRELOAD="$E2E_SANITIZED_PRELOAD"); fi
   trap e2e_cleanup EXIT
-  for needed in "$E2E_PROGRAM" "$E2E_WM_CLOSE" "$E2E_XWD_TOOL"; do
-    [[ -x "$needed" ]] || e2e_fail "$needed is not built"
-  done
+  [[ -x "$E2E_PROGRAM" ]] || e2e_fail "$E2E_PROGRAM is not built"
 }
 
 e2e_cleanup() {
@@ -103,6 +101,11 @@ e2e_poll() {
 e2e_start_xvfb() {
   local screen=${1:-1024x768x24}
   e2e_need Xvfb xdpyinfo xdotool xwininfo xprop xwd
+  # The display's helpers are built for this machine only, so a cross build's tests that never
+  # show a window do not ask for them.
+  for needed in "$E2E_WM_CLOSE" "$E2E_XWD_TOOL"; do
+    [[ -x "$needed" ]] || e2e_fail "$needed is not built"
+  done
   local number_file="$E2E_TMP/xvfb.display"
   : >"$number_file"
   # -displayfd lets the server pick a free display itself and tell us when it listens.
