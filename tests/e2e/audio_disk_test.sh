@@ -7,20 +7,10 @@ e2e_require_assets
 e2e_need sox
 e2e_start_xvfb
 
-raw="$E2E_TMP/title.raw"
-seconds=3
-frame_bytes=4  # two channels of 16 bits, 44100 frames a second
-e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
-e2e_wait_window
-# The title music is asked for before the first frame is drawn, so everything written from now
-# on is the title screen's sound.
-e2e_wait_drawn
-[[ -f "$raw" ]] || e2e_fail "the disk driver wrote no file"
-start_frame=$(($(stat -c %s "$raw") / frame_bytes))
-wanted_bytes=$(((start_frame + seconds * 44100) * frame_bytes))
-
-raw_holds_enough() { (($(stat -c %s "$raw") >= wanted_bytes)); }
-e2e_poll 120 raw_holds_enough || e2e_fail "the disk driver wrote $(stat -c %s "$raw") bytes, not $wanted_bytes"
+# The title music is asked for before the first frame is drawn, so everything written after it
+# is the title screen's sound.
+e2e_start_game_with_disk_audio "$E2E_TMP/title.raw"
+e2e_wait_audio 3 120
 
 e2e_focus
 e2e_key Escape
@@ -28,8 +18,7 @@ e2e_wait_exit 60
 [[ "$E2E_GAME_STATUS" == 0 ]] || e2e_fail "exit status $E2E_GAME_STATUS after Escape"
 [[ ! -s "$E2E_GAME_ERR" ]] || e2e_fail "the program wrote to standard error with a sound device"
 
-stats=$(sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$raw" -n trim "${start_frame}s" "$((seconds * 44100))s" stats 2>&1) ||
-  e2e_fail "sox cannot read the output: $stats"
+stats=$(e2e_audio_stats)
 echo "$stats"
 rms_db=$(awk '/^RMS lev dB/ {print $4}' <<<"$stats")
 peak_db=$(awk '/^Pk lev dB/ {print $4}' <<<"$stats")

@@ -135,6 +135,34 @@ e2e_start_game() {
   E2E_GAME_PID=$!
 }
 
+# e2e_start_game_with_disk_audio FILE: starts the program with SDL's disk driver writing its mix
+# to FILE (two channels of 16 bits, 44100 frames a second) and waits for its first frame;
+# E2E_AUDIO_START is then the frame of the file that the sound after the first frame starts at.
+e2e_start_game_with_disk_audio() {
+  E2E_AUDIO_FILE=$1
+  e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_AUDIO_FILE"
+  e2e_wait_window
+  e2e_wait_drawn
+  [[ -f "$E2E_AUDIO_FILE" ]] || e2e_fail "the disk driver wrote no file"
+  E2E_AUDIO_START=$(($(stat -c %s "$E2E_AUDIO_FILE") / 4))
+}
+
+# e2e_wait_audio SECONDS TIMEOUT: waits until the disk driver has written SECONDS of sound after
+# the first frame; it writes at a real device's pace, so the file measures the time played.
+e2e_wait_audio() {
+  E2E_AUDIO_SECONDS=$1
+  local wanted=$(((E2E_AUDIO_START + E2E_AUDIO_SECONDS * 44100) * 4))
+  e2e_audio_written() { (($(stat -c %s "$E2E_AUDIO_FILE") >= wanted)) || ! e2e_game_running; }
+  e2e_poll "$2" e2e_audio_written && (($(stat -c %s "$E2E_AUDIO_FILE") >= wanted)) ||
+    e2e_fail "the disk driver wrote $(stat -c %s "$E2E_AUDIO_FILE") bytes, not $wanted"
+}
+
+# e2e_audio_stats: prints sox's figures for the sound that e2e_wait_audio waited for.
+e2e_audio_stats() {
+  sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$E2E_AUDIO_FILE" -n \
+    trim "${E2E_AUDIO_START}s" "$((E2E_AUDIO_SECONDS * 44100))s" stats 2>&1 || e2e_fail "sox cannot read the sound"
+}
+
 e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
 e2e_game_ended() { ! e2e_game_running; }
 

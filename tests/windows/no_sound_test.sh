@@ -4,12 +4,7 @@
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/gameplay_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
-wine_setup "$1"
-e2e_setup "$2"
-e2e_need wine
-e2e_require_assets "$WINE_BUILD"
-E2E_PROGRAM=wine
-E2E_PROGRAM_ARGS=("$WINE_BUILD/quorvel.exe")
+wine_game_setup "$1" "$2"
 # A driver that does not exist fails on every machine, whatever sound Wine finds.
 e2e_need compare
 e2e_start_xvfb

@@ -7,14 +7,9 @@
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/gameplay_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
-wine_setup "$1"
-e2e_setup "$2"
-e2e_need wine
-e2e_require_assets "$WINE_BUILD"
+wine_game_setup "$1" "$2"
 e2e_start_xvfb
 "$E2E_BUILD/desktop_frames" "$E2E_TMP" || e2e_fail "the Linux program could not draw its reference frames"
-E2E_PROGRAM=wine
-E2E_PROGRAM_ARGS=("$WINE_BUILD/quorvel.exe")
 
 # A frame's region is like the reference's when at most this many of its pixels differ by more
 # than a few levels (another path to the same Mesa may round a little differently).

@@ -8,3 +8,15 @@ wine_setup() {
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export WINEDEBUG=-all
 }
+
+# The start of a test of quorvel.exe with its data: Wine's prefix, the host build for the
+# display's helpers, and E2E_PROGRAM set to run the game under Wine.
+#   wine_game_setup WINDOWS_BUILD_FOLDER HOST_BUILD_FOLDER
+wine_game_setup() {
+  wine_setup "$1"
+  e2e_setup "$2"
+  e2e_need wine
+  e2e_require_assets "$WINE_BUILD"
+  E2E_PROGRAM=wine
+  E2E_PROGRAM_ARGS=("$WINE_BUILD/quorvel.exe")
+}

@@ -13,18 +13,8 @@ E2E_PROGRAM_ARGS=(--wave 5)
 [[ -x "$E2E_PROGRAM" ]] || e2e_fail "$E2E_PROGRAM is not built"
 e2e_start_xvfb
 
-raw="$E2E_TMP/game.raw"
-frame_bytes=4  # two channels of 16 bits, 44100 frames a second
-e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
-e2e_wait_window
-e2e_wait_drawn
-[[ -f "$raw" ]] || e2e_fail "the disk driver wrote no file"
-start_frame=$(($(stat -c %s "$raw") / frame_bytes))
-wanted_bytes=$(((start_frame + seconds * 44100) * frame_bytes))
-
-# The disk driver writes at the pace of a real device, so the file measures the time played.
-raw_holds_enough() { (($(stat -c %s "$raw") >= wanted_bytes)) || ! e2e_game_running; }
-e2e_poll $((seconds * 10 + 120)) raw_holds_enough || e2e_fail "the disk driver wrote $(stat -c %s "$raw") bytes, not $wanted_bytes"
+e2e_start_game_with_disk_audio "$E2E_TMP/game.raw"
+e2e_wait_audio "$seconds" $((seconds * 10 + 120))
 e2e_game_running || e2e_fail "the game ended while it played"
 
 e2e_close_window
@@ -32,8 +22,7 @@ e2e_wait_exit 120
 [[ "$E2E_GAME_STATUS" == 0 ]] || e2e_fail "exit status $E2E_GAME_STATUS after the window closed"
 [[ ! -s "$E2E_GAME_ERR" ]] || e2e_fail "the program wrote to standard error"
 
-stats=$(sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$raw" -n trim "${start_frame}s" "$((seconds * 44100))s" stats 2>&1) ||
-  e2e_fail "sox cannot read the output: $stats"
+stats=$(e2e_audio_stats)
 rms_db=$(awk '/^RMS lev dB/ {print $4}' <<<"$stats")
 # The game's music plays under the effects from wave 5 on; silence does not pass.
 awk -v rms="$rms_db" 'BEGIN {exit !(rms != "-inf" && rms > -40)}' || e2e_fail "the game was silent (RMS $rms_db dB)"
