@@ -4,7 +4,9 @@
 # Xvfb, in one run:
 #   - start-up: from exec to the first presented title frame, median of RUNS runs each;
 #   - start-up as a player sees it: from exec until the window is on the screen, found by its
-#     name through the X server, median of RUNS runs each;
+#     name through the X server, median of RUNS runs each, and in the same runs how long the
+#     window was on the screen before its first frame was presented (the bare program maps its
+#     window as it creates it, unpainted; the game maps its own with its first frame);
 #   - the title screen, and then a game played by the autopilot from wave 5, each running at the
 #     same time as a fresh bare program: CPU in % of one core over 10 s after 3 s of warm-up,
 #     peak resident memory, and the game's frame interval (median and 99th percentile);
@@ -53,30 +55,38 @@ awk "BEGIN {printf \"start-up to the first title frame, median of $runs: quorvel
   $game_us / 1000, $bare_us / 1000, ($game_us - $bare_us) / 1000}"
 
 # appearance PROGRAM NAME: microseconds from exec until the window named NAME is mapped and
-# viewable, one run; the poll asks the X server as fast as it answers.
+# viewable, one run, and after it on the same line the microseconds from then until the first
+# frame was presented; the poll asks the X server as fast as it answers.
 appearance() {
+  local log="$E2E_TMP/appearance.log"
+  rm -f "$log"
   local start
   start=$(date +%s%N)
-  SDL_AUDIODRIVER=dummy "$1" >/dev/null 2>&1 &
+  SDL_AUDIODRIVER=dummy PROBE_LOG="$log" LD_PRELOAD="$E2E_TMP/probe.so" "$1" >/dev/null 2>&1 &
   local pid=$! deadline=$((SECONDS + 60))
   until xwininfo -name "$2" 2>/dev/null | grep -q 'Map State: IsViewable'; do
     ((SECONDS < deadline)) || e2e_fail "no window named \"$2\" within 60 s"
   done
   local seen
   seen=$(date +%s%N)
+  e2e_poll 60 bash -c "[[ -s '$log' ]]" || e2e_fail "$1 presents no frame"
   kill "$pid"
   wait "$pid" || true
-  echo $(((seen - start) / 1000))
+  echo "$(((seen - start) / 1000)) $((($(head -n 1 "$log") - seen) / 1000))"
 }
 
 for ((run = 0; run < runs; run++)); do
   appearance "$game" "$E2E_WINDOW_TITLE" >>"$E2E_TMP/game_window.us"
   appearance "$E2E_TMP/bare_window" "Quorvel bare window" >>"$E2E_TMP/bare_window.us"
 done
-game_us=$(median <"$E2E_TMP/game_window.us")
-bare_us=$(median <"$E2E_TMP/bare_window.us")
+game_us=$(cut -d ' ' -f 1 "$E2E_TMP/game_window.us" | median)
+bare_us=$(cut -d ' ' -f 1 "$E2E_TMP/bare_window.us" | median)
 awk "BEGIN {printf \"start-up to the window on the screen, median of $runs: quorvel %.1f ms, bare %.1f ms, difference %+.1f ms\n\", \
   $game_us / 1000, $bare_us / 1000, ($game_us - $bare_us) / 1000}"
+game_us=$(cut -d ' ' -f 2 "$E2E_TMP/game_window.us" | median)
+bare_us=$(cut -d ' ' -f 2 "$E2E_TMP/bare_window.us" | median)
+awk "BEGIN {printf \"window on the screen before its first frame, median of $runs: quorvel %.1f ms, bare %.1f ms\n\", \
+  $game_us / 1000, $bare_us / 1000}"
 
 # intervals LOG FIRST_LINE LAST_LINE: "median p99" in ms of the frame intervals in those lines.
 intervals() {
