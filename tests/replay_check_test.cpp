@@ -6,7 +6,7 @@
 #include "replay/replay_check.h"
 #include "replay/replayed_game.h"
 #include "shell/game_mode.h"
-#include "support/game_state.h"
+#include "shell/game_state.h"
 #include "support/headless_recording.h"
 #include "support/sound_player_support.h"
 

@@ -16,8 +16,8 @@
 #include "ground/dog.h"
 #include "ground/jumper.h"
 #include "shell/game_mode.h"
+#include "shell/game_state.h"
 #include "shell/scroll_char.h"
-#include "support/game_state.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "shell/game_mode.h"
+#include "shell/game_state.h"
 #include "shell/graphics_loader.h"
 
 namespace {
@@ -38,6 +39,8 @@ FixedStepLoop::Game GameRun::game(uint32_t seed, StepBrackets* brackets) {
   static NoBrackets none;
   StepBrackets& around = brackets != nullptr ? *brackets : none;
   return {[seed, &around] {
+            // A page plays one game after another in the same program; each starts as the first did.
+            clearGameState();
             platform().seedRandom(seed);
             around.beginStep();
             TGameMode::init();

@@ -7,7 +7,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "support/game_state.h"
+#include "shell/game_state.h"
 
 // Installs a fresh headless platform and audio, an empty world and the game's class-level state
 // of a fresh program for each test.

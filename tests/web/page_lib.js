@@ -3,6 +3,7 @@
 "use strict";
 const fs = require("fs");
 const http = require("http");
+const os = require("os");
 const path = require("path");
 const { chromium } = require("playwright-core");
 
@@ -143,6 +144,39 @@ async function staysStill(page, shot, what, region) {
   }
 }
 
+// Runs test(scratch) with a fresh scratch folder, which goes afterwards.
+async function withScratch(test) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-web-"));
+  try {
+    return await test(scratch);
+  } finally {
+    fs.rmSync(scratch, {recursive: true, force: true});
+  }
+}
+
+// Serves folder as serve() does, starts headless Chromium (with a profile in that folder when
+// profile is given) and runs test({url, browser, newPage}); newPage(options) opens a page whose
+// console is watched. Closes everything, then throws if any page's console was not clean.
+async function inBrowser({folder, route, cacheSeconds, profile}, test) {
+  const server = await serve(folder, route, cacheSeconds);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const complaints = [];
+  const browser = profile === undefined ? await launch() : await launchWithProfile(profile);
+  const newPage = async (options) => {
+    const page = await browser.newPage(options);
+    watchConsole(page, complaints);
+    return page;
+  };
+  try {
+    await test({url, browser, newPage});
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (complaints.length > 0) throw new Error("the console was not clean:\n" + complaints.join("\n"));
+  console.log("the console stayed clean");
+}
+
 // Runs a test's main and reports it in the form the test command counts.
 function run(main) {
   main().then(() => console.log("1 passed, 0 failed"), (error) => {
@@ -153,4 +187,4 @@ function run(main) {
 }
 
 module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, firstFrameShown, differentPixels, comesToRest, staysStill,
-                  run};
+                  withScratch, inBrowser, run};

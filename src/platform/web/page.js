@@ -1,16 +1,21 @@
 // The page around the game: the canvas fitted to the window, touch controls, sound at the
-// player's first key, click or touch, full screen, the offline copy, the replay button (shown
-// while the mouse moves, as a video player shows its controls), and one line while loading, when
-// the game cannot start or when it has ended.
+// player's first key, click or touch, full screen, the offline copy, the replay buttons (shown
+// while the mouse moves, as a video player shows its controls), replays watched from a file, a
+// dropped file or the address's ?replay=, and one line while loading, when the game cannot start,
+// when it or a replay has ended, or when a file is no replay.
 const QuorvelPage = {
   WIDTH: 800,
   HEIGHT: 600,
-  SAVE_SHOWN_MS: 2500,
+  BAR_SHOWN_MS: 2500,
+  NOTICE_SHOWN_MS: 10000,
   // Touch controls, in CSS pixels: turning and firing, the small ones, and the space around them.
   TOUCH_BIG: 88,
   TOUCH_SMALL: 48,
   TOUCH_GAP: 12,
-  saveTimer: 0,
+  barTimer: 0,
+  noticeTimer: 0,
+  // A replay is on the canvas, or its verdict in its place, until the way back to the game.
+  replaying: false,
   touchScreen: false,
   // Each finger on the page by its identifier, with the control under it or null.
   fingers: new Map(),
@@ -171,12 +176,99 @@ const QuorvelPage = {
     if (!this.canvas().hidden) this.canvas().focus();
   },
 
-  showSaveButton() {
-    const save = document.getElementById("save");
+  showBar() {
+    const bar = document.getElementById("bar");
     if (this.canvas().hidden) return;
-    save.hidden = false;
-    clearTimeout(this.saveTimer);
-    this.saveTimer = setTimeout(() => { save.hidden = true; }, this.SAVE_SHOWN_MS);
+    bar.hidden = false;
+    clearTimeout(this.barTimer);
+    this.barTimer = setTimeout(() => { bar.hidden = true; }, this.BAR_SHOWN_MS);
+  },
+
+  // One line over the game for a while, which goes on beneath it.
+  notice(text) {
+    const notice = document.getElementById("notice");
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(this.noticeTimer);
+    this.noticeTimer = setTimeout(() => { notice.hidden = true; }, this.NOTICE_SHOWN_MS);
+  },
+
+  // Hands a replay file's bytes to the game, which plays it or says in a notice why it cannot.
+  watch(bytes, name) {
+    const nameSize = lengthBytesUTF8(name) + 1;
+    const data = Module._malloc(Math.max(bytes.length, 1));
+    const text = Module._malloc(nameSize);
+    if (data !== 0 && text !== 0) {
+      HEAPU8.set(bytes, data);
+      stringToUTF8(name, text, nameSize);
+      Module._quorvelWatchReplay(data, bytes.length, text);
+    } else {
+      this.notice(name + ": too large to be a replay");
+    }
+    Module._free(data);
+    Module._free(text);
+  },
+
+  async watchFile(file) {
+    this.watch(new Uint8Array(await file.arrayBuffer()), file.name);
+  },
+
+  // A replay named on the page's address, from the page's own site only, played once the game
+  // has started.
+  async watchShared(name, started) {
+    const address = new URL(name, location.href);
+    if (address.origin !== location.origin) {
+      this.notice(name + ": a replay must come from this site");
+      return;
+    }
+    let bytes;
+    try {
+      const response = await fetch(address);
+      if (!response.ok) throw new Error(`cannot fetch it (${response.status})`);
+      bytes = new Uint8Array(await response.arrayBuffer());
+    } catch (error) {
+      this.notice(`${name}: ${error.message}`);
+      return;
+    }
+    await started;
+    this.watch(bytes, name);
+  },
+
+  // The game has started the replay in place of the game.
+  watching() {
+    this.replaying = true;
+    this.setSpeed(1);
+    document.getElementById("play-buttons").hidden = true;
+    document.getElementById("replay-buttons").hidden = false;
+    this.showGame();
+  },
+
+  setSpeed(speed) {
+    for (const button of document.querySelectorAll("#bar .speed")) {
+      button.setAttribute("aria-pressed", String(Number(button.dataset.speed) === speed));
+    }
+    Module._quorvelReplaySpeed(speed);
+  },
+
+  replayEnded(line) {
+    this.show(line, [{label: "Back to the game", action: () => this.play()}]);
+    document.querySelector("#message button").focus();
+  },
+
+  // A fresh game, after a replay or a game that has ended.
+  play() {
+    this.replaying = false;
+    document.getElementById("play-buttons").hidden = false;
+    document.getElementById("replay-buttons").hidden = true;
+    this.showGame();
+    Module._quorvelPlay();
+  },
+
+  showGame() {
+    document.getElementById("message").hidden = true;
+    this.canvas().hidden = false;
+    this.showTouchControls(this.touchScreen);
+    this.canvas().focus();
   },
 
   // The game's first picture is on the canvas.
@@ -201,7 +293,7 @@ const QuorvelPage = {
     message.hidden = false;
     this.canvas().hidden = true;
     document.getElementById("touch").hidden = true;
-    document.getElementById("save").hidden = true;
+    document.getElementById("bar").hidden = true;
   },
 
   fail(what) {
@@ -210,7 +302,7 @@ const QuorvelPage = {
 
   ended() {
     this.setFullScreen(false);
-    this.show("The game has ended.", [{label: "Start again", action: () => location.reload()},
+    this.show("The game has ended.", [{label: "Start again", action: () => this.play()},
                                       {label: "Save replay", action: () => this.saveReplay()}]);
     document.querySelector("#message button").focus();
   },
@@ -229,7 +321,29 @@ const QuorvelPage = {
       window.addEventListener(kind, () => this.startSound(), {capture: true});
     }
     document.getElementById("save").addEventListener("click", () => this.saveReplay());
-    window.addEventListener("mousemove", () => this.showSaveButton());
+    const file = document.getElementById("replay-file");
+    document.getElementById("watch").addEventListener("click", () => file.click());
+    file.addEventListener("change", () => {
+      if (file.files.length > 0) this.watchFile(file.files[0]);
+      file.value = "";
+    });
+    window.addEventListener("dragover", (event) => event.preventDefault());
+    window.addEventListener("drop", (event) => {
+      event.preventDefault();
+      if (event.dataTransfer.files.length > 0) this.watchFile(event.dataTransfer.files[0]);
+    });
+    for (const button of document.querySelectorAll("#bar .speed")) {
+      button.addEventListener("click", () => this.setSpeed(Number(button.dataset.speed)));
+    }
+    document.getElementById("back").addEventListener("click", () => this.play());
+    window.addEventListener("keydown", (event) => {
+      if (this.replaying && event.key === "Escape") this.play();
+    });
+    window.addEventListener("mousemove", () => this.showBar());
+    const shared = new URLSearchParams(location.search).get("replay");
+    if (shared !== null) {
+      this.watchShared(shared, new Promise((resolve) => { Module.postRun = [resolve]; }));
+    }
     // A data file that cannot be fetched or read stops the page with one line, not the console.
     window.addEventListener("error", (event) => {
       this.fail(event.message.replace(/^Uncaught (Error: )?/, ""));

@@ -7,7 +7,12 @@
 
 namespace {
 
-EM_JS(void, audioStart, (), { Module.quorvelAudio = new QuorvelAudio(); });
+// A game after another plays on the speakers the first one opened, if the player has let it.
+EM_JS(void, audioStart, (), {
+  const before = Module.quorvelAudio;
+  Module.quorvelAudio = new QuorvelAudio(before === undefined ? null : before.context);
+});
+EM_JS(void, audioStop, (), { Module.quorvelAudio.stopAll(); });
 EM_JS(void, audioAddChannel, (), { Module.quorvelAudio.addChannel(); });
 EM_JS(void, audioAddSound, (int loop), { Module.quorvelAudio.addSound(loop !== 0); });
 EM_JS(void, audioSetSamples, (int sound, const int16_t* samples, int frames, int channels), {
@@ -25,6 +30,8 @@ void handOver(int sound, const SoundData& data) {
 }  // namespace
 
 WebAudio::WebAudio() { audioStart(); }
+
+WebAudio::~WebAudio() { audioStop(); }
 
 Channel WebAudio::allocateChannel() {
   audioAddChannel();

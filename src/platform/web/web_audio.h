@@ -14,6 +14,10 @@
 class WebAudio : public Audio {
  public:
   WebAudio();
+  // Every channel falls silent; the next WebAudio starts afresh.
+  ~WebAudio() override;
+  WebAudio(const WebAudio&) = delete;
+  WebAudio& operator=(const WebAudio&) = delete;
 
   Channel allocateChannel() override;
   // An effect is decoded at once; a track is decoded a piece at a time by decodeSome() and

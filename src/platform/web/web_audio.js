@@ -3,8 +3,9 @@
 // gain and then the channel's gain. A sound cut off or paused fades out over 5 ms and a resumed
 // one fades in, so neither clicks.
 class QuorvelAudio {
-  constructor() {
-    this.context = null;
+  // context: the page's audio context once the player has allowed sound, else null.
+  constructor(context) {
+    this.context = context;
     this.sounds = [];
     this.channels = [];
   }
@@ -13,8 +14,16 @@ class QuorvelAudio {
   static get FADE_SECONDS() { return 0.005; }
 
   addChannel() {
-    this.channels.push({sound: -1, volume: 1, paused: false, offset: 0, startedAt: 0, source: null, fade: null,
-                        gain: null});
+    const channel = {sound: -1, volume: 1, paused: false, offset: 0, startedAt: 0, source: null, fade: null,
+                     gain: null};
+    this.channels.push(channel);
+    if (this.context !== null) this.connect(channel);
+  }
+
+  connect(channel) {
+    channel.gain = this.context.createGain();
+    channel.gain.gain.value = channel.volume;
+    channel.gain.connect(this.context.destination);
   }
 
   // A sound whose samples come with setSamples, now or once they are decoded.
@@ -44,9 +53,7 @@ class QuorvelAudio {
     if (this.context !== null) return;
     this.context = new AudioContext();
     for (const channel of this.channels) {
-      channel.gain = this.context.createGain();
-      channel.gain.gain.value = channel.volume;
-      channel.gain.connect(this.context.destination);
+      this.connect(channel);
       const sound = this.sounds[channel.sound];
       if (!channel.paused && sound !== undefined && sound.loop) this.play(channel);
     }
@@ -104,6 +111,11 @@ class QuorvelAudio {
     channel.startedAt = now - channel.offset;
     channel.source = source;
     channel.fade = fade;
+  }
+
+  // The game's end: whatever plays fades out.
+  stopAll() {
+    for (const channel of this.channels) this.stop(channel);
   }
 
   stop(channel) {

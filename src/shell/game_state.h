@@ -4,7 +4,7 @@
 #include "ground/jumper.h"
 #include "shell/game_mode.h"
 
-// The game's class-level state as a fresh program has it, each class clearing its own.
+// Gives the game's class-level state a fresh program's values, each class clearing its own.
 inline void clearGameState() {
   TGameMode::clearState();
   TJumper::clearState();
