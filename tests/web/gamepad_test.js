@@ -4,7 +4,7 @@
 // a fire control lets go of both, and Back leads back to the title. The console stays clean.
 //   node gamepad_test.js PAGE_FOLDER
 "use strict";
-const {serve, launch, poll, watchConsole, firstFrameShown, differentPixels, comesToRest, staysStill,
+const {inBrowser, poll, firstFrameShown, differentPixels, comesToRest, staysStill,
        run} = require("./page_lib");
 const {TURRET, TITLE_TEXT, musicOn} = require("./game_regions");
 
@@ -25,14 +25,10 @@ function scriptPad() {
 }
 
 async function main() {
-  const server = await serve(pageFolder);
-  const browser = await launch();
-  const complaints = [];
-  try {
-    const page = await browser.newPage({viewport: {width: 800, height: 600}});
-    watchConsole(page, complaints);
+  await inBrowser({folder: pageFolder}, async ({url, newPage}) => {
+    const page = await newPage({viewport: {width: 800, height: 600}});
     await page.addInitScript(scriptPad);
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.goto(url);
     await firstFrameShown(page);
     const shot = () => page.screenshot({clip: {x: 0, y: 0, width: 800, height: 600}});
     const button = (index, down) => page.evaluate(({index, down}) => {
@@ -95,12 +91,7 @@ async function main() {
     });
     await button(BACK, false);
     console.log("Back led back to the title");
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  if (complaints.length > 0) throw new Error("the console was not clean:\n" + complaints.join("\n"));
-  console.log("the console stayed clean");
+  });
 }
 
 run(main);

@@ -7,9 +7,8 @@
 "use strict";
 const childProcess = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-const {serve, launchWithProfile, poll, watchConsole, firstFrameShown, run} = require("./page_lib");
+const {withScratch, inBrowser, poll, firstFrameShown, run} = require("./page_lib");
 
 const [pageFolder, webSources] = process.argv.slice(2);
 // What the next build's page holds in its head, and the first build's does not.
@@ -39,69 +38,61 @@ function makeNextBuild(folder) {
 }
 
 async function main() {
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-offline-"));
-  fs.cpSync(pageFolder, path.join(scratch, "first"), {recursive: true});
-  let served = "first";
-  const server = await serve(scratch, (name) => "/" + served + name);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const context = await launchWithProfile(path.join(scratch, "profile"));
-  const complaints = [];
-  try {
-    const visit = async () => {
-      const page = await context.newPage();
-      watchConsole(page, complaints);
-      await page.goto(url);
+  await withScratch(async (scratch) => {
+    fs.cpSync(pageFolder, path.join(scratch, "first"), {recursive: true});
+    let served = "first";
+    const route = (name) => "/" + served + name;
+    const profile = path.join(scratch, "profile");
+    await inBrowser({folder: scratch, route, profile}, async ({url, browser: context, newPage}) => {
+      const visit = async () => {
+        const page = await newPage();
+        await page.goto(url);
+        await firstFrameShown(page);
+        return page;
+      };
+      const page = await visit();
+      // Every file of the build but the worker itself, and "./" for the page.
+      const files = fs.readdirSync(pageFolder).length;
+      const kept = await poll("the service worker to keep the build", async () => {
+        const found = Object.entries(await caches(page));
+        return found.length === 1 && found[0][1].length === files ? found[0] : null;
+      });
+      console.log(`the service worker keeps ${kept[1].length} addresses in ${kept[0]}`);
+
+      const session = await context.newCDPSession(page);
+      const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
+      if (installabilityErrors.length > 0) {
+        throw new Error("Chromium finds the page not installable: " + JSON.stringify(installabilityErrors));
+      }
+      console.log("Chromium finds no installability error");
+
+      await context.setOffline(true);
+      await page.reload();
       await firstFrameShown(page);
-      return page;
-    };
-    const page = await visit();
-    // Every file of the build but the worker itself, and "./" for the page.
-    const files = fs.readdirSync(pageFolder).length;
-    const kept = await poll("the service worker to keep the build", async () => {
-      const found = Object.entries(await caches(page));
-      return found.length === 1 && found[0][1].length === files ? found[0] : null;
+      const offline = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+      if (!offline) throw new Error("the reload was not served by the service worker");
+      console.log("with the network off, a reload showed the title from the cache");
+      await context.setOffline(false);
+
+      makeNextBuild(scratch);
+      served = "next";
+      await page.close();
+      // The first visit after the new build finds the new worker and lets it fill its cache; the
+      // old build plays on until its last page goes.
+      const updating = await visit();
+      await poll("the next build's cache", async () => Object.keys(await caches(updating)).length === 2);
+      await updating.close();
+      const updated = await poll("a visit that shows the next build", async () => {
+        const next = await visit();
+        const shown = await next.evaluate(() => document.querySelector("meta[name=build]") !== null);
+        const names = Object.keys(await caches(next));
+        if (shown && names.length === 1 && !names.includes(kept[0])) return names[0];
+        await next.close();
+        return null;
+      });
+      console.log(`the next build replaced the first as a whole: only ${updated} is left`);
     });
-    console.log(`the service worker keeps ${kept[1].length} addresses in ${kept[0]}`);
-
-    const session = await context.newCDPSession(page);
-    const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
-    if (installabilityErrors.length > 0) {
-      throw new Error("Chromium finds the page not installable: " + JSON.stringify(installabilityErrors));
-    }
-    console.log("Chromium finds no installability error");
-
-    await context.setOffline(true);
-    await page.reload();
-    await firstFrameShown(page);
-    const offline = await page.evaluate(() => navigator.serviceWorker.controller !== null);
-    if (!offline) throw new Error("the reload was not served by the service worker");
-    console.log("with the network off, a reload showed the title from the cache");
-    await context.setOffline(false);
-
-    makeNextBuild(scratch);
-    served = "next";
-    await page.close();
-    // The first visit after the new build finds the new worker and lets it fill its cache; the
-    // old build plays on until its last page goes.
-    const updating = await visit();
-    await poll("the next build's cache", async () => Object.keys(await caches(updating)).length === 2);
-    await updating.close();
-    const updated = await poll("a visit that shows the next build", async () => {
-      const next = await visit();
-      const shown = await next.evaluate(() => document.querySelector("meta[name=build]") !== null);
-      const names = Object.keys(await caches(next));
-      if (shown && names.length === 1 && !names.includes(kept[0])) return names[0];
-      await next.close();
-      return null;
-    });
-    console.log(`the next build replaced the first as a whole: only ${updated} is left`);
-  } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(scratch, {recursive: true, force: true});
-  }
-  if (complaints.length > 0) throw new Error("the console was not clean:\n" + complaints.join("\n"));
-  console.log("the console stayed clean");
+  });
 }
 
 run(main);

@@ -11,9 +11,8 @@
 "use strict";
 const childProcess = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-const {serve, launch, poll, watchConsole, firstFrameShown, differentPixels, run} = require("./page_lib");
+const {withScratch, inBrowser, poll, firstFrameShown, differentPixels, run} = require("./page_lib");
 const {SCORE_TEXT, WAVE_TEXT, TITLE_TEXT} = require("./game_regions");
 
 const [pageFolder, referenceFolder, quorvelReplay] = process.argv.slice(2);
@@ -50,17 +49,12 @@ function checkOnTheDesktop(replay) {
 }
 
 async function main() {
-  const server = await serve(pageFolder, (name) => {
+  const route = (name) => {
     if (!name.startsWith(WITHOUT_DATA)) return name;
     return name.endsWith(".data") ? null : "/" + name.slice(WITHOUT_DATA.length);
-  });
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch();
-  const complaints = [];
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-page-"));
-  try {
-    const page = await browser.newPage({viewport: {width: 800, height: 600}, acceptDownloads: true});
-    watchConsole(page, complaints);
+  };
+  await withScratch((scratch) => inBrowser({folder: pageFolder, route}, async ({url, browser, newPage}) => {
+    const page = await newPage({viewport: {width: 800, height: 600}, acceptDownloads: true});
     const shot = () => page.screenshot({clip: {x: 0, y: 0, width: 800, height: 600}});
 
     await page.goto(url);
@@ -124,13 +118,7 @@ async function main() {
     await broken.goto(url + WITHOUT_DATA.slice(1));
     const line = await poll("the page to say it cannot start", () => pageMessage(broken, "Quorvel cannot start: "));
     console.log(`without its data file the page says: ${line}`);
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(scratch, {recursive: true, force: true});
-  }
-  if (complaints.length > 0) throw new Error("the console was not clean:\n" + complaints.join("\n"));
-  console.log("the console stayed clean");
+  }));
 }
 
 run(main);

@@ -9,7 +9,7 @@
 // drops. The console stays clean throughout.
 //   node touch_test.js PAGE_FOLDER
 "use strict";
-const {serve, launch, poll, watchConsole, firstFrameShown, differentPixels, comesToRest, run} = require("./page_lib");
+const {inBrowser, poll, firstFrameShown, differentPixels, comesToRest, run} = require("./page_lib");
 const {TURRET, GUN_SKY, TITLE_TEXT} = require("./game_regions");
 
 const [pageFolder] = process.argv.slice(2);
@@ -89,11 +89,10 @@ async function checkPlacement(page, phone) {
   return seen;
 }
 
-async function playByTouch(browser, url, phone, complaints) {
-  const context = await browser.newContext({viewport: {width: phone.width, height: phone.height},
-                                            deviceScaleFactor: 3, hasTouch: true, isMobile: true});
-  const page = await context.newPage();
-  watchConsole(page, complaints);
+async function playByTouch(newPage, url, phone) {
+  const page = await newPage({viewport: {width: phone.width, height: phone.height}, deviceScaleFactor: 3,
+                              hasTouch: true, isMobile: true});
+  const context = page.context();
   await page.goto(url);
   await firstFrameShown(page);
   const seen = await checkPlacement(page, phone);
@@ -206,9 +205,8 @@ function resampled(page, png, width, height, smooth) {
   }, {base64: png.toString("base64"), width, height, smooth}).then((base64) => Buffer.from(base64, "base64"));
 }
 
-async function checkSharpness(browser, url, complaints) {
-  const page = await browser.newPage({viewport: {width: 1700, height: 1300}});
-  watchConsole(page, complaints);
+async function checkSharpness(newPage, url) {
+  const page = await newPage({viewport: {width: 1700, height: 1300}});
   await page.goto(url);
   await firstFrameShown(page);
   let seen = await layout(page);
@@ -260,19 +258,10 @@ async function checkSharpness(browser, url, complaints) {
 }
 
 async function main() {
-  const server = await serve(pageFolder);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch();
-  const complaints = [];
-  try {
-    for (const phone of PHONES) await playByTouch(browser, url, phone, complaints);
-    await checkSharpness(browser, url, complaints);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  if (complaints.length > 0) throw new Error("the console was not clean:\n" + complaints.join("\n"));
-  console.log("the console stayed clean");
+  await inBrowser({folder: pageFolder}, async ({url, newPage}) => {
+    for (const phone of PHONES) await playByTouch(newPage, url, phone);
+    await checkSharpness(newPage, url);
+  });
 }
 
 run(main);
