@@ -110,6 +110,7 @@ bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
 
 void WebPlatform::openContext(int width, int height) {
   // The page sizes the canvas to the screen's device pixels; the game draws at its own size into it.
+  // The page has made this context already (QuorvelPage.makeContext), with these attributes.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -117,7 +118,7 @@ void WebPlatform::openContext(int width, int height) {
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_FALSE;
   attributes.stencil = EM_FALSE;
-  // The picture is copied in whole from the offscreen target, which a multisampled canvas forbids.
+  // Sprites have hard edges; multisampling would only add a resolve to every frame.
   attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
   fContext = emscripten_webgl_create_context(CANVAS, &attributes);
