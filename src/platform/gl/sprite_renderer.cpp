@@ -281,15 +281,36 @@ void SpriteRenderer::showScaled(int drawableWidth, int drawableHeight) {
   const GLint x = (drawableWidth - width) / 2;
   const GLint y = (drawableHeight - height) / 2;
 
-  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl.Viewport(0, 0, drawableWidth, drawableHeight);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
-  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Only the bars beside the picture need their black; a picture that fills the window needs none.
+  if (width != drawableWidth || height != drawableHeight) {
+    gl.Viewport(0, 0, drawableWidth, drawableHeight);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    ++fWork.fullWindowPasses;
+  }
+  // The picture goes in as one textured quad, which software rasterizers spread over every core,
+  // where they scale a blit pixel by pixel on one. Its rows are stored bottom up.
+  const auto right = static_cast<float>(fTargetWidth);
+  const auto bottom = static_cast<float>(fTargetHeight);
+  const std::array<Vertex, 6> quad{{{0, 0, 0, bottom},
+                                    {right, 0, right, bottom},
+                                    {right, bottom, right, 0},
+                                    {0, 0, 0, bottom},
+                                    {right, bottom, right, 0},
+                                    {0, bottom, 0, 0}}};
+  gl.Viewport(x, y, width, height);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(quad)), quad.data(), GL_STREAM_DRAW);
+  const Program& used = program(0);
+  gl.UseProgram(used.name);
+  gl.Uniform2f(used.atlasSize, right, bottom);
+  gl.BindTexture(GL_TEXTURE_2D, fTargetTexture);
   // Shrunk, nearest sampling would drop whole rows and columns (a bullet, a parachute's line, a
   // letter's stroke); filtering blends every one of them into the picture instead.
-  gl.BlitFramebuffer(0, 0, fTargetWidth, fTargetHeight, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
-                     scale < 1.0f ? GL_LINEAR : GL_NEAREST);
-  fWork.fullWindowPasses += 2;
+  gl.BindSampler(0, scale < 1.0f ? fLinearSampler : fNearestSampler);
+  gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quad.size()));
+  ++fWork.drawCalls;
+  ++fWork.bufferUploads;
+  ++fWork.fullWindowPasses;
 }
 
 std::vector<uint8_t> SpriteRenderer::readTarget() {
