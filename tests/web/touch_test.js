@@ -111,6 +111,15 @@ async function playByTouch(newPage, url, phone) {
 
   const title = await shot();
   await fingers.put(1, centre(seen.canvas));
+  // The tap also shows "Watch a replay", clear of every touch control.
+  const watch = await page.evaluate(() => {
+    const box = (element) => element.getBoundingClientRect();
+    const button = box(document.getElementById("watch"));
+    const overlaps = [...document.querySelectorAll("#touch button")].map(box).filter((control) =>
+      control.left < button.right && button.left < control.right && control.top < button.bottom && button.top < control.bottom);
+    return {shown: !document.getElementById("bar").hidden && button.width > 0, overlaps: overlaps.length};
+  });
+  if (!watch.shown || watch.overlaps > 0) throw new Error(`"Watch a replay" after a tap: ${JSON.stringify(watch)}`);
   await poll("a tap on the title to start a game",
              async () => (await differentPixels(page, title, await shot(), [scaled(TITLE_TEXT)])).different > 0);
   await fingers.lift(1);

@@ -92,6 +92,12 @@ const QuorvelPage = {
     place("music", width - 2 * (small + gap), smallTop, small);
     place("full-screen", width - small - gap, smallTop, small);
     document.getElementById("touch").classList.toggle("over", over);
+    // The replay buttons sit beside "Leave" on a touch screen, clear of the music and full-screen
+    // controls in the top right corner where a mouse's page keeps them.
+    const bar = document.getElementById("bar").style;
+    bar.left = this.touchScreen ? 2 * gap + small + "px" : "";
+    bar.top = this.touchScreen ? smallTop + "px" : "";
+    bar.right = this.touchScreen ? 2 * (small + 2 * gap) + "px" : "";
   },
 
   // The touch controls show from the first touch (or at once on a touch screen) and hide when a
@@ -136,7 +142,11 @@ const QuorvelPage = {
   // Every finger is followed by its own identifier, so that turning and firing go together; one
   // that slides off a control lets go of it, and a cancelled touch lets go of all it held.
   onTouch(event) {
-    if (event.type === "touchstart") this.showTouchControls(true);
+    if (event.type === "touchstart") {
+      this.showTouchControls(true);
+      // A touch away from the controls shows the page's buttons, as a mouse's movement does.
+      if (!(event.target instanceof Element && event.target.closest("#touch, #bar"))) this.showBar();
+    }
     // The page's own buttons still take taps; everywhere else the page must not scroll or zoom.
     const onGame = event.target instanceof Element && event.target.closest("canvas, #touch") !== null;
     if ((onGame || event.type === "touchmove") && event.cancelable) event.preventDefault();
