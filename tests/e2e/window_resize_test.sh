@@ -18,7 +18,7 @@ hints=$(xprop -id "$E2E_WINDOW" WM_NORMAL_HINTS)
 # Everything above the moving credits line stays still on the title screen.
 still_rows=530
 
-# resize_to W H: resizes the window and waits until a screenshot of that size shows the picture.
+# resize_to W H: resizes the window and waits until a screenshot of that size shows the whole picture.
 # The window moves to the screen's corner first, so that all of it can be on the screen.
 resize_to() {
   xdotool windowmove "$E2E_WINDOW" 0 0 windowsize "$E2E_WINDOW" "$1" "$2"
@@ -42,7 +42,11 @@ title_shown_at() {
   read -r picture_width picture_height left top < <(placement "$1" "$2")
   read -r tx ty tw th <<<"$GAMEPLAY_TITLE_REGION"
   (($(gameplay_white "$shot" "$(scaled "$tx" "$left" "$picture_width")" "$(scaled "$ty" "$top" "$picture_width")" \
-    "$(scaled "$tw" 0 "$picture_width")" "$(scaled "$th" 0 "$picture_width")") > 1500))
+    "$(scaled "$tw" 0 "$picture_width")" "$(scaled "$th" 0 "$picture_width")") > 1500)) || return 1
+  # Just after a resize the renderer may draw a frame or two into a buffer of the old size, which
+  # leaves the picture's bottom rows or right column black until it catches up.
+  [[ "$(e2e_mean "$shot" "$left" $((top + picture_height - 2)) "$picture_width" 2)" != "0 0 0" ]] &&
+    [[ "$(e2e_mean "$shot" $((left + picture_width - 1)) "$top" 1 "$picture_height")" != "0 0 0" ]]
 }
 scaled() { awk -v v="$1" -v o="$2" -v pw="$3" 'BEGIN {print int(o + v * pw / 800)}'; }
 # crop FILE GEOMETRY OUT.png
