@@ -46,7 +46,7 @@ Sound WebAudio::loadSound(const std::string& path, bool loop) {
   if (file.stream) {
     fTracks.push_back(Track{sound, std::move(file.stream)});
   } else {
-    handOver(sound, *file.sound);
+    fEffects.push_back(Effect{sound, std::move(file.sound)});
   }
   return Sound{sound};
 }
@@ -79,6 +79,10 @@ size_t WebAudio::nextTrack() const {
 
 void WebAudio::decodeSome(double milliseconds) {
   const double deadline = emscripten_get_now() + milliseconds;
+  while (!fEffects.empty() && emscripten_get_now() < deadline) {
+    handOver(fEffects.back().sound, *fEffects.back().data);
+    fEffects.pop_back();
+  }
   while (!fTracks.empty() && emscripten_get_now() < deadline) {
     const auto next = static_cast<std::ptrdiff_t>(nextTrack());
     Track& track = fTracks[static_cast<size_t>(next)];

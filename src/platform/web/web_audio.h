@@ -6,6 +6,7 @@
 
 #include "platform/audio.h"
 #include "platform/decode/ogg_decoder.h"
+#include "platform/sound_data.h"
 
 // Sound through the page's Web Audio: every loaded sound becomes an audio buffer, every channel
 // a gain on the way to the speakers (web_audio.js). Browsers let a page make sound only after
@@ -20,17 +21,23 @@ class WebAudio : public Audio {
   WebAudio& operator=(const WebAudio&) = delete;
 
   Channel allocateChannel() override;
-  // An effect is decoded at once; a track is decoded a piece at a time by decodeSome() and
-  // sounds once it is whole (Web Audio plays whole buffers), so loading does not hold up the page.
+  // An effect is decoded at once and handed to the page by decodeSome(), after the first picture;
+  // a track is decoded a piece at a time by decodeSome() and sounds once it is whole (Web Audio
+  // plays whole buffers), so loading does not hold up the page.
   Sound loadSound(const std::string& path, bool loop) override;
   void cueSound(Sound sound, Channel channel) override;
   void setChannelVolume(Channel channel, float volume) override;
   void setChannelPaused(Channel channel, bool paused) override;
 
-  // Decodes tracks for about `milliseconds`, the one a playing channel waits for first.
+  // Hands effects to the page, then decodes tracks, for about `milliseconds`; of the tracks, the
+  // one a playing channel waits for comes first.
   void decodeSome(double milliseconds);
 
  private:
+  struct Effect {
+    int sound;
+    std::shared_ptr<SoundData> data;
+  };
   struct Track {
     int sound;
     std::unique_ptr<OggStream> stream;
@@ -45,6 +52,7 @@ class WebAudio : public Audio {
   size_t nextTrack() const;
 
   std::vector<ChannelState> fChannels;
+  std::vector<Effect> fEffects;
   std::vector<Track> fTracks;
   int fSounds = 0;
 };

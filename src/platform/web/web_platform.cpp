@@ -121,6 +121,8 @@ void WebPlatform::openContext(int width, int height) {
   // Sprites have hard edges; multisampling would only add a resolve to every frame.
   attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
+  // The renderer uses WebGL 2 alone, and turning on every extension the browser has takes long.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   fContext = emscripten_webgl_create_context(CANVAS, &attributes);
   if (fContext <= 0) throw std::runtime_error("this browser cannot draw with WebGL 2");
   emscripten_webgl_make_context_current(fContext);
