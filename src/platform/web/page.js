@@ -22,14 +22,6 @@ const QuorvelPage = {
 
   canvas() { return document.getElementById("canvas"); },
 
-  // The browser takes a long while to make a WebGL context, so the page makes the game's while its
-  // code and data still download; web_platform.cpp then gets this same context, with these same
-  // attributes, when it asks for one.
-  makeContext() {
-    this.canvas().getContext("webgl2", {alpha: false, depth: false, stencil: false, antialias: false,
-                                        premultipliedAlpha: false});
-  },
-
   // The canvas is sized in device pixels, so that the browser never resamples the picture: the
   // largest whole multiple of the game's size that fits keeps every pixel square and sharp. On a
   // touch screen the picture fills the screen's height instead (its pixels are too fine to see
@@ -368,8 +360,6 @@ const QuorvelPage = {
       event.preventDefault();
     });
     this.canvas().focus();
-    // After the rest of this script has started fetching the game's code.
-    setTimeout(() => this.makeContext(), 0);
   },
 };
 

@@ -110,7 +110,6 @@ bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
 
 void WebPlatform::openContext(int width, int height) {
   // The page sizes the canvas to the screen's device pixels; the game draws at its own size into it.
-  // The page has made this context already (QuorvelPage.makeContext), with these attributes.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
