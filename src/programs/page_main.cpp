@@ -136,6 +136,8 @@ void loop() {
   if (looping) return;
   emscripten_set_main_loop(frame, 0, 0);
   looping = true;
+  // The first picture at once, not at the browser's next animation frame.
+  frame();
 }
 
 // A fresh played game; false, with the page saying why, when it cannot start.
