@@ -23,7 +23,7 @@ int main() {
     // Without its data the game stops here, before it asks for a display or a sound device.
     dataFolder();
     SdlPlatform platform;
-    SdlAudio audio;
+    SdlAudio audio(platform);
     GameRun run(platform, audio);
     // The clock once the window is open seeds the game, so each start plays another one.
     FixedStepLoop(run.game(static_cast<uint32_t>(platform.millisecs()))).run();

@@ -10,7 +10,7 @@
 
 int recordInWindow(const std::string& path) {
   SdlPlatform window;
-  SdlAudio audio;
+  SdlAudio audio(window);
   RecordedGame recorded(window, audio, static_cast<uint32_t>(window.millisecs()));
   FixedStepLoop(recorded.game()).run();
 
@@ -23,7 +23,7 @@ int recordInWindow(const std::string& path) {
 int playInWindow(const std::string& path) {
   const ReplayFile replay = readReplayFile(path);
   SdlPlatform window;
-  SdlAudio audio;
+  SdlAudio audio(window);
   ReplayedGame replayed(window, audio, replay);
 
   // The loop paces the steps on the window's real clock, which the replay platform passes on

@@ -46,15 +46,23 @@ class QuietStandardError {
 }  // namespace
 #endif
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(SdlPlatform& window) : fWindow(window) {
   prefetchSoundFiles();
-  if (!openDevice()) {
-    fNoDeviceCause = SDL_GetError();
-    fSilenceUntold = true;
-  }
+  // SDL's audio thread reads SDL's hints as it starts, and SDL keeps them without a lock; after
+  // the first frame the window, the display and the controllers have added all of theirs.
+  fWindow.afterFirstFrame([this] { openDevice(); });
 }
 
-bool SdlAudio::openDevice() {
+void SdlAudio::openDevice() {
+  if (!startDevice()) {
+    std::fprintf(stderr, "quorvel: no sound device (%s): playing silently\n", SDL_GetError());
+    return;
+  }
+  for (size_t index = 0; index < fSounds.size(); ++index) startDecoder(index);
+  SDL_PauseAudioDevice(fDevice, 0);
+}
+
+bool SdlAudio::startDevice() {
 #ifndef _WIN32
   const QuietStandardError quiet;
 #endif
@@ -70,16 +78,11 @@ bool SdlAudio::openDevice() {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   fDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (fDevice == 0) return false;
-  SDL_PauseAudioDevice(fDevice, 0);
-  // SDL's audio thread reads SDL's hints as it starts, and SDL keeps them without a lock, so the
-  // window's opening, which adds some, waits until that thread has mixed once.
-  std::unique_lock lock(fFirstMixMutex);
-  fFirstMixDone.wait_for(lock, FIRST_MIX_WAIT, [this] { return fMixedOnce; });
-  return true;
+  return fDevice != 0;
 }
 
 SdlAudio::~SdlAudio() {
+  fWindow.afterFirstFrame(nullptr);
   // Closing waits for a running fill to finish; after it nothing touches the mixer or the sounds.
   if (fDevice != 0) SDL_CloseAudioDevice(fDevice);
   if (fAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -124,28 +127,26 @@ LoadedSoundFile SdlAudio::takeSoundFile(const std::string& path, bool loop) {
 Sound SdlAudio::loadSound(const std::string& path, bool loop) {
   LoadedSoundFile file = takeSoundFile(assetPath(path), loop);
   fSounds.push_back(std::move(file));
-  OggStream* stream = fSounds.back().stream.get();
-  if (stream != nullptr && hasDevice()) {
-    fDecoders.emplace_back([stream](std::stop_token stop) {
-      std::mutex mutex;
-      std::condition_variable_any rest;
-      while (!stop.stop_requested() && !stream->done()) {
-        if (stream->decodeSome()) continue;
-        // Nothing to do until the player moves on; a stop ends the rest at once.
-        std::unique_lock lock(mutex);
-        rest.wait_for(lock, stop, DECODER_REST, [] { return false; });
-      }
-    });
-  }
+  if (hasDevice()) startDecoder(fSounds.size() - 1);
   return Sound{static_cast<int>(fSounds.size() - 1)};
 }
 
+void SdlAudio::startDecoder(size_t index) {
+  OggStream* stream = fSounds[index].stream.get();
+  if (stream == nullptr) return;
+  fDecoders.emplace_back([stream](std::stop_token stop) {
+    std::mutex mutex;
+    std::condition_variable_any rest;
+    while (!stop.stop_requested() && !stream->done()) {
+      if (stream->decodeSome()) continue;
+      // Nothing to do until the player moves on; a stop ends the rest at once.
+      std::unique_lock lock(mutex);
+      rest.wait_for(lock, stop, DECODER_REST, [] { return false; });
+    }
+  });
+}
+
 void SdlAudio::cueSound(Sound sound, Channel channel) {
-  // Said at the first sound rather than at opening, so that a start-up error stays the only line.
-  if (fSilenceUntold) {
-    std::fprintf(stderr, "quorvel: no sound device (%s): playing silently\n", fNoDeviceCause.c_str());
-    fSilenceUntold = false;
-  }
   MixerCommand command;
   command.kind = MixerCommand::CUE;
   command.channel = channel.id;
@@ -171,9 +172,9 @@ void SdlAudio::setChannelPaused(Channel channel, bool paused) {
 }
 
 void SdlAudio::send(const MixerCommand& command) {
-  // A full ring means the audio thread has stalled for thousands of commands; the change is
-  // dropped rather than the game made to wait.
-  if (hasDevice()) fCommands.push(command);
+  // A full ring means the audio thread has stalled for thousands of commands, or that there is no
+  // device to take them; the change is dropped rather than the game made to wait.
+  fCommands.push(command);
 }
 
 void SdlAudio::fill(void* self, Uint8* stream, int length) {
@@ -181,11 +182,4 @@ void SdlAudio::fill(void* self, Uint8* stream, int length) {
   MixerCommand command;
   while (audio.fCommands.pop(command)) audio.fMixer.apply(command);
   audio.fMixer.mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / (2 * sizeof(int16_t)));
-  if (!audio.fMixedOnce) {
-    {
-      const std::lock_guard lock(audio.fFirstMixMutex);
-      audio.fMixedOnce = true;
-    }
-    audio.fFirstMixDone.notify_all();
-  }
 }

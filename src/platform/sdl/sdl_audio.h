@@ -3,13 +3,11 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <future>
 #include <map>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "platform/decode/ogg_decoder.h"
 #include "platform/decode/sound_file.h"
 #include "platform/mixer.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/sound_data.h"
 #include "platform/spsc_queue.h"
 #include "platform/worker_thread.h"
@@ -27,9 +26,10 @@
 // audio thread neither allocates nor reads files. Music tracks are decoded by threads of their own
 // while they play, each keeping only a few seconds decoded. Every file of sound/ and music/ is
 // read and decoded in the background from the start, while the window opens, and a load takes
-// what is ready (or fails as it would have). Without a sound device the game plays
-// silently: one line says so when the first sound is asked for, and every call is accepted and
-// does nothing.
+// what is ready (or fails as it would have). The device opens once the platform's first frame is
+// on the screen, so that nothing on the way to it waits for sound; until then commands wait in
+// the queue and tracks are not decoded beyond their heads. Without a sound device the game plays
+// silently: one line says so, and every call is accepted and does nothing.
 class SdlAudio : public Audio {
  public:
   // Frames per device buffer: about 23 ms at 44100 Hz.
@@ -41,10 +41,9 @@ class SdlAudio : public Audio {
   static constexpr TrackWindow TRACK_WINDOW{size_t{1} * Mixer::RATE, size_t{2} * Mixer::RATE};
   // How long a decoder whose ring is full rests before it looks again: a small part of the ring.
   static constexpr std::chrono::milliseconds DECODER_REST{50};
-  // The longest the opening waits for the device's first mix (see openDevice).
-  static constexpr std::chrono::milliseconds FIRST_MIX_WAIT{500};
 
-  SdlAudio();
+  // Opens the device after the first frame `window` shows; the window must outlive the audio.
+  explicit SdlAudio(SdlPlatform& window);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -58,8 +57,13 @@ class SdlAudio : public Audio {
   bool hasDevice() const { return fDevice != 0; }
 
  private:
-  // Starts SDL's audio and the default device; false (with SDL's reason) when there is none.
-  bool openDevice();
+  // Starts SDL's audio, the default device and the decoders of the tracks loaded so far; without
+  // a device, says that the game plays silently.
+  void openDevice();
+  // False (with SDL's reason) when there is no device.
+  bool startDevice();
+  // Keeps the ring of the track in fSounds[index] filled from now on.
+  void startDecoder(size_t index);
   // Hands every file of sound/ and music/ to the prefetcher; effects are prepared to play once,
   // tracks to loop, as the game plays them.
   void prefetchSoundFiles();
@@ -68,15 +72,9 @@ class SdlAudio : public Audio {
   static void fill(void* self, Uint8* stream, int length);
   void send(const MixerCommand& command);
 
+  SdlPlatform& fWindow;
   SDL_AudioDeviceID fDevice = 0;
-  // Set by the audio thread, under the mutex, when it first mixes.
-  std::mutex fFirstMixMutex;
-  std::condition_variable fFirstMixDone;
-  bool fMixedOnce = false;
   bool fAudioStarted = false;
-  // Why there is no device, and whether the player still has to be told.
-  std::string fNoDeviceCause;
-  bool fSilenceUntold = false;
   int fChannels = 0;
   Mixer fMixer;
   SpscQueue<MixerCommand, 4096> fCommands;

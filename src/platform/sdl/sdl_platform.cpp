@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/sdl/key_map.h"
 
@@ -204,6 +205,7 @@ void SdlPlatform::present() {
     if (!fGamepads) {
       fGamepads =
           std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
+      if (fAfterFirstFrame) std::exchange(fAfterFirstFrame, nullptr)();
     }
   } else if (fRenderer) {
     fPacer.beforeSwap(false);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class SdlPlatform : public Platform {
   // What the last presented frame cost the GL, and how many frames reached the window so far.
   SpriteRenderer::FrameWork lastFrameWork() const { return fRenderer ? fRenderer->lastFrame() : SpriteRenderer::FrameWork{}; }
   uint64_t framesShown() const { return fFramesShown; }
+  // Runs `action` once, as soon as the first frame is on the screen; nullptr forgets it.
+  void afterFirstFrame(std::function<void()> action) { fAfterFirstFrame = std::move(action); }
 
   // --- Platform ---
   void setWindowTitle(std::string_view title) override;
@@ -112,5 +115,6 @@ class SdlPlatform : public Platform {
   KeyboardState fKeys;
   // Controllers press and release keys like the keyboard does, from the first frame shown on.
   std::unique_ptr<Gamepads> fGamepads;
+  std::function<void()> fAfterFirstFrame;
   Random fRandom;
 };

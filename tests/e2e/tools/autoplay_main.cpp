@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     }
     const int startWave = waveGiven ? std::max(1, std::stoi(argv[2])) : 1;
     SdlPlatform sdl;
-    SdlAudio audio;
+    SdlAudio audio(sdl);
     AutopilotPlatform platform(sdl, startWave);
     GameRun run(platform, audio);
     FixedStepLoop(run.game(static_cast<uint32_t>(platform.millisecs()))).run();
