@@ -6,8 +6,7 @@
 
 #include "platform/degrees.h"
 
-SpriteDrawing::SpriteDrawing(Loading loading)
-    : fWorker(loading == Loading::IN_BACKGROUND ? std::make_unique<WorkerThread>() : nullptr) {
+SpriteDrawing::SpriteDrawing(Loading loading) : fLoading(loading) {
   const std::array<uint8_t, 4> white{255, 255, 255, 255};
   fWhite = fAtlas.add(white.data(), 1, 1, 4);
 }
@@ -22,7 +21,10 @@ Image SpriteDrawing::loadStrip(const std::string& path, int cellWidth, int cellH
 
 Image SpriteDrawing::addImage(std::function<ImageRecord()> decode) {
   auto load = [this, decode = std::move(decode)] { return placeInAtlas(decode()); };
-  if (fWorker != nullptr) {
+  if (fLoading == Loading::IN_BACKGROUND) {
+    // Started with the first picture rather than with the drawing, so that the program stays on
+    // one thread for as long as it can (see SdlPlatform's constructor).
+    if (fWorker == nullptr) fWorker = std::make_unique<WorkerThread>();
     fImages.emplace_back().loading = fWorker->run<PlacedImage>(load).share();
   } else {
     // Loaded before it is counted, so a picture that fails leaves no trace.

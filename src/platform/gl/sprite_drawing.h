@@ -89,6 +89,7 @@ class SpriteDrawing {
   void addQuad(const AtlasRegion& region, float x, float y, float left, float top, float width, float height,
                bool nearest);
 
+  Loading fLoading;
   size_t fImagesTaken = 0;
   TextureAtlas fAtlas;
   SpriteRenderer* fRenderer = nullptr;

@@ -42,6 +42,15 @@ std::string pickDisplay() {
 
 SdlPlatform::SdlPlatform() {
   if (SDL_Init(SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
+  // The display is opened while the program has one thread: Xlib then reads its locale's files,
+  // the keyboard's compose table above all, without locking for each character, which takes
+  // several times as long once any other thread exists. A display that cannot be opened is
+  // reported when the window is asked for, after the pictures.
+  try {
+    startVideo();
+  } catch (const std::runtime_error& error) {
+    fVideoFailure = error.what();
+  }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -58,6 +67,7 @@ void SdlPlatform::setWindowTitle(std::string_view title) {
 
 void SdlPlatform::startVideo() {
   if (fVideoStarted) return;
+  if (!fVideoFailure.empty()) throw std::runtime_error(fVideoFailure);
   const std::string display = pickDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error("cannot open display \"" + display + "\": " + SDL_GetError());

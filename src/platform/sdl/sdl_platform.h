@@ -26,7 +26,8 @@
 // OpenGL): the game cannot go on without it.
 class SdlPlatform : public Platform {
  public:
-  // Throws std::runtime_error when SDL itself cannot start.
+  // Opens the display, whose failure openGraphics reports; throws std::runtime_error when SDL
+  // itself cannot start.
   SdlPlatform();
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
@@ -108,6 +109,8 @@ class SdlPlatform : public Platform {
   bool fFirstFrame = false;
   uint64_t fFramesShown = 0;
   bool fVideoStarted = false;
+  // Why the display could not be opened, reported when a window is asked for.
+  std::string fVideoFailure;
   int fDisplay = 0;  // the display the last window was on; full screen goes there
   bool fPointerShown = true;
   bool fCloseRequested = false;
