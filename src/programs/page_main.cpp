@@ -121,7 +121,16 @@ std::unique_ptr<PageReplay> replay;
 bool looping = false;
 
 void frame() {
-  const bool running = replay ? replay->frame() : game->frame();
+  bool running = false;
+  try {
+    running = replay ? replay->frame() : game->frame();
+  } catch (const LoadError& error) {
+    // A sound file, read after the first picture, fails as any other file does at the start.
+    emscripten_cancel_main_loop();
+    looping = false;
+    pageFail(error.what());
+    return;
+  }
   if (running) return;
   emscripten_cancel_main_loop();
   looping = false;

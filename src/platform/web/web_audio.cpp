@@ -40,14 +40,9 @@ Channel WebAudio::allocateChannel() {
 }
 
 Sound WebAudio::loadSound(const std::string& path, bool loop) {
-  LoadedSoundFile file = loadSoundFile(assetPath(path), loop);
   const int sound = fSounds++;
   audioAddSound(loop ? 1 : 0);
-  if (file.stream) {
-    fTracks.push_back(Track{sound, std::move(file.stream)});
-  } else {
-    fEffects.push_back(Effect{sound, std::move(file.sound)});
-  }
+  fFiles.insert(fFiles.begin(), File{sound, path, loop});
   return Sound{sound};
 }
 
@@ -79,9 +74,15 @@ size_t WebAudio::nextTrack() const {
 
 void WebAudio::decodeSome(double milliseconds) {
   const double deadline = emscripten_get_now() + milliseconds;
-  while (!fEffects.empty() && emscripten_get_now() < deadline) {
-    handOver(fEffects.back().sound, *fEffects.back().data);
-    fEffects.pop_back();
+  while (!fFiles.empty() && emscripten_get_now() < deadline) {
+    File named = std::move(fFiles.back());
+    fFiles.pop_back();
+    LoadedSoundFile file = loadSoundFile(assetPath(named.path), named.loop);
+    if (file.stream) {
+      fTracks.push_back(Track{named.sound, std::move(file.stream)});
+    } else {
+      handOver(named.sound, *file.sound);
+    }
   }
   while (!fTracks.empty() && emscripten_get_now() < deadline) {
     const auto next = static_cast<std::ptrdiff_t>(nextTrack());

@@ -6,7 +6,6 @@
 
 #include "platform/audio.h"
 #include "platform/decode/ogg_decoder.h"
-#include "platform/sound_data.h"
 
 // Sound through the page's Web Audio: every loaded sound becomes an audio buffer, every channel
 // a gain on the way to the speakers (web_audio.js). Browsers let a page make sound only after
@@ -21,22 +20,24 @@ class WebAudio : public Audio {
   WebAudio& operator=(const WebAudio&) = delete;
 
   Channel allocateChannel() override;
-  // An effect is decoded at once and handed to the page by decodeSome(), after the first picture;
-  // a track is decoded a piece at a time by decodeSome() and sounds once it is whole (Web Audio
-  // plays whole buffers), so loading does not hold up the page.
+  // The file is only named here: decodeSome() reads it after the first picture, which no sound is
+  // in, and decodes a track a piece at a time, which sounds once it is whole (Web Audio plays
+  // whole buffers), so loading does not hold up the page.
   Sound loadSound(const std::string& path, bool loop) override;
   void cueSound(Sound sound, Channel channel) override;
   void setChannelVolume(Channel channel, float volume) override;
   void setChannelPaused(Channel channel, bool paused) override;
 
-  // Hands effects to the page, then decodes tracks, for about `milliseconds`; of the tracks, the
-  // one a playing channel waits for comes first.
+  // Reads the files named so far and hands their effects to the page, then decodes tracks, for
+  // about `milliseconds`; of the tracks, the one a playing channel waits for comes first. Throws
+  // LoadError, with the file's name, for a file that cannot be read or decoded.
   void decodeSome(double milliseconds);
 
  private:
-  struct Effect {
+  struct File {
     int sound;
-    std::shared_ptr<SoundData> data;
+    std::string path;
+    bool loop;
   };
   struct Track {
     int sound;
@@ -52,7 +53,8 @@ class WebAudio : public Audio {
   size_t nextTrack() const;
 
   std::vector<ChannelState> fChannels;
-  std::vector<Effect> fEffects;
+  // Files named by loadSound() and not read yet, the last one first.
+  std::vector<File> fFiles;
   std::vector<Track> fTracks;
   int fSounds = 0;
 };
