@@ -1,7 +1,8 @@
 /* The least an SDL2 + OpenGL program does to draw the title screen's work: an 800 x 600 window
    with an OpenGL 3.3 core context that draws, 60 times a second, a textured 800 x 600 sky and the
    800 x 36 ground strip (nearest sampling, opaque) and 70 alpha-tested 8 x 16 textured glyphs,
-   from one vertex buffer filled once. The pace is kept by sleeping to each frame's deadline.
+   from one vertex buffer filled once, and shows the window with the first of them. The pace is
+   kept by sleeping to each frame's deadline.
    bare_window.sh runs it beside the game; it is not part of the game.
    Usage: bare_window [X Y]   the window's place on the screen, centred when not given */
 #include <SDL.h>
@@ -171,7 +172,10 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_Window* window = SDL_CreateWindow("Quorvel bare window", x, y, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
+  /* Shown with its first frame, as the game shows its own, so that neither is timed by a window
+     still unpainted. */
+  SDL_Window* window =
+      SDL_CreateWindow("Quorvel bare window", x, y, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (window == NULL) return 1;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == NULL || !loadFunctions()) return 1;
@@ -205,6 +209,7 @@ int main(int argc, char** argv) {
   gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (const void*)(2 * sizeof(float)));
   gl.Viewport(0, 0, WIDTH, HEIGHT);
 
+  int shown = 0;
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 period = frequency / 60;
   Uint64 deadline = SDL_GetPerformanceCounter() + period;
@@ -221,6 +226,10 @@ int main(int argc, char** argv) {
     gl.UseProgram(alphaTested);
     gl.BindTexture(GL_TEXTURE_2D, glyphs);
     gl.DrawArrays(GL_TRIANGLES, 12, GLYPHS * 6);
+    if (!shown) {
+      SDL_ShowWindow(window);
+      shown = 1;
+    }
     SDL_GL_SwapWindow(window);
 
     const Uint64 now = SDL_GetPerformanceCounter();

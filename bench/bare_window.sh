@@ -5,8 +5,8 @@
 #   - start-up: from exec to the first presented title frame, median of RUNS runs each;
 #   - start-up as a player sees it: from exec until the window is on the screen, found by its
 #     name through the X server, median of RUNS runs each, and in the same runs how long the
-#     window was on the screen before its first frame was presented (the bare program maps its
-#     window as it creates it, unpainted; the game maps its own with its first frame);
+#     window was on the screen before its first frame was presented (both programs map their
+#     window with their first frame);
 #   - the title screen, and then a game played by the autopilot from wave 5, each running at the
 #     same time as a fresh bare program: CPU in % of one core over 10 s after 3 s of warm-up,
 #     peak resident memory, and the game's frame interval (median and 99th percentile);
