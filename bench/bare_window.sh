@@ -4,9 +4,9 @@
 # Xvfb, in one run:
 #   - start-up: from exec to the first presented title frame, median of RUNS runs each;
 #   - start-up as a player sees it: from exec until the window is on the screen, found by its
-#     name through the X server, median of RUNS runs each, and in the same runs how long the
-#     window was on the screen before its first frame was presented (both programs map their
-#     window with their first frame);
+#     name as the X server maps it (map_watch.c), median of RUNS runs each, and in the same runs
+#     how long the window was on the screen before its first frame was presented (both programs
+#     map their window with their first frame);
 #   - the title screen, and then a game played by the autopilot from wave 5, each running at the
 #     same time as a fresh bare program: CPU in % of one core over 10 s after 3 s of warm-up,
 #     peak resident memory, and the game's frame interval (median and 99th percentile);
@@ -24,6 +24,7 @@ e2e_require_assets
 e2e_start_xvfb 2400x640x24
 
 cc -shared -fPIC -O2 -o "$E2E_TMP/probe.so" "$(dirname "$0")/swap_probe.c" -ldl
+cc -O2 -o "$E2E_TMP/map_watch" "$(dirname "$0")/map_watch.c" -lX11
 # shellcheck disable=SC2046
 cc -O2 -o "$E2E_TMP/bare_window" "$(dirname "$0")/bare_window.c" $(pkg-config --cflags --libs sdl2)
 game="$E2E_BUILD/quorvel"
@@ -54,21 +55,22 @@ bare_us=$(median <"$E2E_TMP/bare.us")
 awk "BEGIN {printf \"start-up to the first title frame, median of $runs: quorvel %.1f ms, bare %.1f ms, difference %+.1f ms\n\", \
   $game_us / 1000, $bare_us / 1000, ($game_us - $bare_us) / 1000}"
 
-# appearance PROGRAM NAME: microseconds from exec until the window named NAME is mapped and
-# viewable, one run, and after it on the same line the microseconds from then until the first
-# frame was presented; the poll asks the X server as fast as it answers.
+# appearance PROGRAM NAME: microseconds from exec until the window named NAME is mapped, one run,
+# and after it on the same line the microseconds from then until the first frame was presented.
+# map_watch sleeps on the X server's events, so the watching takes nothing from the program.
 appearance() {
-  local log="$E2E_TMP/appearance.log"
+  local log="$E2E_TMP/appearance.log" seen_file="$E2E_TMP/seen"
   rm -f "$log"
+  "$E2E_TMP/map_watch" "$2" >"$seen_file" &
+  local watcher=$!
+  e2e_poll 60 grep -q ready "$seen_file" || e2e_fail "map_watch did not start"
   local start
   start=$(date +%s%N)
   SDL_AUDIODRIVER=dummy PROBE_LOG="$log" LD_PRELOAD="$E2E_TMP/probe.so" "$1" >/dev/null 2>&1 &
-  local pid=$! deadline=$((SECONDS + 60))
-  until xwininfo -name "$2" 2>/dev/null | grep -q 'Map State: IsViewable'; do
-    ((SECONDS < deadline)) || e2e_fail "no window named \"$2\" within 60 s"
-  done
-  local seen
-  seen=$(date +%s%N)
+  local pid=$!
+  e2e_poll 60 bash -c "(( \$(wc -l <'$seen_file') == 2 ))" || e2e_fail "no window named \"$2\" within 60 s"
+  wait "$watcher"
+  local seen=$(($(tail -n 1 "$seen_file") * 1000))
   e2e_poll 60 bash -c "[[ -s '$log' ]]" || e2e_fail "$1 presents no frame"
   kill "$pid"
   wait "$pid" || true
