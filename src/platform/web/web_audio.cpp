@@ -42,7 +42,7 @@ Channel WebAudio::allocateChannel() {
 Sound WebAudio::loadSound(const std::string& path, bool loop) {
   const int sound = fSounds++;
   audioAddSound(loop ? 1 : 0);
-  fFiles.insert(fFiles.begin(), File{sound, path, loop});
+  fFiles.push_back(File{sound, path, loop});
   return Sound{sound};
 }
 
@@ -75,8 +75,8 @@ size_t WebAudio::nextTrack() const {
 void WebAudio::decodeSome(double milliseconds) {
   const double deadline = emscripten_get_now() + milliseconds;
   while (!fFiles.empty() && emscripten_get_now() < deadline) {
-    File named = std::move(fFiles.back());
-    fFiles.pop_back();
+    File named = std::move(fFiles.front());
+    fFiles.pop_front();
     LoadedSoundFile file = loadSoundFile(assetPath(named.path), named.loop);
     if (file.stream) {
       fTracks.push_back(Track{named.sound, std::move(file.stream)});

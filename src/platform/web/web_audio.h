@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,8 @@ class WebAudio : public Audio {
   size_t nextTrack() const;
 
   std::vector<ChannelState> fChannels;
-  // Files named by loadSound() and not read yet, the last one first.
-  std::vector<File> fFiles;
+  // Files named by loadSound() and not read yet, in the order they were named.
+  std::deque<File> fFiles;
   std::vector<Track> fTracks;
   int fSounds = 0;
 };
