@@ -55,10 +55,7 @@ SpriteRenderer::SpriteRenderer(GlApi::ProcLoader loader, std::string_view shader
     : fShaderHeader(shaderHeader), fAtlas(atlas), fTargetWidth(targetWidth), fTargetHeight(targetHeight) {
   const std::string missing = gl.load(loader);
   if (!missing.empty()) throw std::runtime_error("OpenGL: the driver lacks " + missing);
-  // The plainest shader is linked now, so a driver that cannot run them fails as the window
-  // opens; each other one when a frame first needs it, which keeps them off the way to the first
-  // frame.
-  program(0);
+  for (int variant = 0; variant < PROGRAM_COUNT; ++variant) startProgram(variant);
   createSamplers();
   createVertexArray();
   gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -67,9 +64,8 @@ SpriteRenderer::SpriteRenderer(GlApi::ProcLoader loader, std::string_view shader
   gl.Disable(GL_DEPTH_TEST);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-  if (const GLenum error = gl.GetError(); error != GL_NO_ERROR) {
-    throw std::runtime_error("OpenGL: setting up the renderer failed with error " + std::to_string(error));
-  }
+  // The driver starts on the shaders now rather than with the first frame.
+  gl.Flush();
 }
 
 SpriteRenderer::~SpriteRenderer() {
@@ -81,17 +77,28 @@ SpriteRenderer::~SpriteRenderer() {
   if (fNearestSampler != 0) gl.DeleteSamplers(1, &fNearestSampler);
   if (fLinearSampler != 0) gl.DeleteSamplers(1, &fLinearSampler);
   for (const Program& program : fPrograms) {
+    if (program.vertexShader != 0) gl.DeleteShader(program.vertexShader);
+    if (program.fragmentShader != 0) gl.DeleteShader(program.fragmentShader);
     if (program.name != 0) gl.DeleteProgram(program.name);
   }
 }
 
 const SpriteRenderer::Program& SpriteRenderer::program(int variant) {
   Program& program = fPrograms[static_cast<size_t>(variant)];
-  if (program.name == 0) program = createProgram(variant);
+  if (program.ready) return program;
+  // Nothing of the set-up was waited for until the first frame needs its first shader: asking
+  // the driver anything waits for all it was given so far.
+  const bool first = std::none_of(fPrograms.begin(), fPrograms.end(), [](const Program& p) { return p.ready; });
+  if (first) {
+    if (const GLenum error = gl.GetError(); error != GL_NO_ERROR) {
+      throw std::runtime_error("OpenGL: setting up the renderer failed with error " + std::to_string(error));
+    }
+  }
+  finishProgram(program);
   return program;
 }
 
-SpriteRenderer::Program SpriteRenderer::createProgram(int variant) {
+void SpriteRenderer::startProgram(int variant) {
   const std::string defines = std::string("#define ALPHA_TESTED ") + ((variant & ALPHA_TESTED) != 0 ? "1" : "0") +
                               "\n#define TINTED " + ((variant & TINTED) != 0 ? "1" : "0") + "\n";
   auto compile = [this, &defines](GLenum kind, const char* source) {
@@ -101,30 +108,39 @@ SpriteRenderer::Program SpriteRenderer::createProgram(int variant) {
                                        -1};
     gl.ShaderSource(shader, 3, parts.data(), lengths.data());
     gl.CompileShader(shader);
-    GLint compiled = 0;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == 0) {
+    return shader;
+  };
+  Program& program = fPrograms[static_cast<size_t>(variant)];
+  program.vertexShader = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+  program.fragmentShader = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+  program.name = gl.CreateProgram();
+  gl.AttachShader(program.name, program.vertexShader);
+  gl.AttachShader(program.name, program.fragmentShader);
+  gl.LinkProgram(program.name);
+}
+
+void SpriteRenderer::finishProgram(Program& program) {
+  // Each question waits for the driver, so the shaders are asked about only when the link failed.
+  GLint linked = 0;
+  gl.GetProgramiv(program.name, GL_LINK_STATUS, &linked);
+  if (linked == 0) {
+    for (const GLuint shader : {program.vertexShader, program.fragmentShader}) {
+      GLint compiled = 0;
+      gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+      if (compiled != 0) continue;
       std::string log(1024, '\0');
       gl.GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-      gl.DeleteShader(shader);
       log.resize(std::strlen(log.c_str()));
       std::replace(log.begin(), log.end(), '\n', ' ');
       throw std::runtime_error("OpenGL: shader does not compile: " + log);
     }
-    return shader;
-  };
-  const GLuint vertexShader = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-  const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-  Program program;
-  program.name = gl.CreateProgram();
-  gl.AttachShader(program.name, vertexShader);
-  gl.AttachShader(program.name, fragmentShader);
-  gl.LinkProgram(program.name);
-  gl.DeleteShader(vertexShader);
-  gl.DeleteShader(fragmentShader);
-  GLint linked = 0;
-  gl.GetProgramiv(program.name, GL_LINK_STATUS, &linked);
-  if (linked == 0) throw std::runtime_error("OpenGL: shader program does not link");
+    throw std::runtime_error("OpenGL: shader program does not link");
+  }
+  // The program keeps what it needs of its shaders.
+  gl.DeleteShader(program.vertexShader);
+  gl.DeleteShader(program.fragmentShader);
+  program.vertexShader = 0;
+  program.fragmentShader = 0;
 
   gl.UseProgram(program.name);
   gl.Uniform2f(gl.GetUniformLocation(program.name, "uTargetSize"), static_cast<float>(fTargetWidth),
@@ -132,7 +148,7 @@ SpriteRenderer::Program SpriteRenderer::createProgram(int variant) {
   gl.Uniform1i(gl.GetUniformLocation(program.name, "uAtlas"), 0);
   program.atlasSize = gl.GetUniformLocation(program.name, "uAtlasSize");
   program.tint = gl.GetUniformLocation(program.name, "uTint");
-  return program;
+  program.ready = true;
 }
 
 void SpriteRenderer::createSamplers() {
@@ -233,6 +249,9 @@ void SpriteRenderer::usePage(int page) {
 
 void SpriteRenderer::drawBatches() {
   if (fBatches.empty()) return;
+  // Asking after a program waits for all the driver was given before, so the shaders are settled
+  // before any picture goes up.
+  for (const Batch& batch : fBatches) program(batch.program);
   gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fVertices.size() * sizeof(Vertex)), fVertices.data(),
                 GL_STREAM_DRAW);
   ++fWork.bufferUploads;

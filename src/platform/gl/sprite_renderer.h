@@ -42,8 +42,11 @@ class SpriteRenderer {
     friend bool operator==(const FrameWork&, const FrameWork&) = default;
   };
 
-  // Throws std::runtime_error with a one-line reason when the context cannot do what we need;
-  // so can finishFrame and readTarget, should a shader first needed then not build.
+  // Throws std::runtime_error with a one-line reason when the context lacks a function we need;
+  // finishFrame and readTarget do when the set-up failed or a shader they first need does not
+  // build. Every shader is given to the driver here, and nothing is waited for until a frame
+  // draws, so a driver that works apart from the caller (a browser's GPU process) does all that
+  // while the caller goes on.
   SpriteRenderer(GlApi::ProcLoader loader, std::string_view shaderHeader, const TextureAtlas& atlas, int targetWidth,
                  int targetHeight);
   ~SpriteRenderer();
@@ -90,14 +93,21 @@ class SpriteRenderer {
   static constexpr int TINTED = 2;
   static constexpr int PROGRAM_COUNT = 4;
   struct Program {
+    GLuint vertexShader = 0;
+    GLuint fragmentShader = 0;
     GLuint name = 0;
+    // Its link was checked and its uniforms found and set.
+    bool ready = false;
     GLint atlasSize = -1;
     GLint tint = -1;
   };
 
-  // The variant's shader program, linked when first asked for.
+  // The variant's shader program, made ready when first asked for.
   const Program& program(int variant);
-  Program createProgram(int variant);
+  // Compiles and links the variant without asking how that went.
+  void startProgram(int variant);
+  // Checks the compile and the link, which waits for them, and sets the uniforms.
+  void finishProgram(Program& program);
   void createSamplers();
   // The offscreen picture, made when a window of another size first needs it.
   GLuint target();
