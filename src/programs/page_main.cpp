@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "entities/constants.h"
 #include "platform/load_error.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
@@ -49,7 +50,7 @@ class PageGame {
   const std::vector<uint8_t>& replay() const { return fReplay; }
 
  private:
-  WebPlatform fPlatform;
+  WebPlatform fPlatform{TConstants::SCREEN_WIDTH, TConstants::SCREEN_HEIGHT};
   WebAudio fAudio;
   RecordedGame fRecorded;
   FixedStepLoop fLoop;
@@ -107,7 +108,7 @@ class PageReplay {
 
   ReplayFile fFile;
   std::string fName;
-  WebPlatform fPlatform;
+  WebPlatform fPlatform{TConstants::SCREEN_WIDTH, TConstants::SCREEN_HEIGHT};
   WebAudio fAudio;
   ReplayedGame fReplayed;
   int fSpeed = 1;

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/keys.h"
@@ -58,7 +59,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvelTouch(int control, int down) {
   }
 }
 
-WebPlatform::WebPlatform() {
+WebPlatform::WebPlatform(int width, int height) {
+  // The canvas and its shaders get ready in the browser's GPU process while the game loads its
+  // pictures and fonts, before it opens its graphics.
+  openContext(width, height);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
   touchedPlatform = this;
@@ -102,7 +106,10 @@ bool WebPlatform::graphicsModeExists(int width, int height, int depth) {
 }
 
 bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
-  if (fContext == 0) openContext(width, height);
+  if (width != fWidth || height != fHeight) {
+    throw std::invalid_argument("the page draws a " + std::to_string(fWidth) + " x " + std::to_string(fHeight) +
+                                " picture, not " + std::to_string(width) + " x " + std::to_string(height));
+  }
   const bool fullScreen = depth != 0 && graphicsModeExists(width, height, depth);
   pageSetFullScreen(fullScreen ? 1 : 0);
   return depth == 0 || fullScreen;
@@ -110,6 +117,8 @@ bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
 
 void WebPlatform::openContext(int width, int height) {
   // The page sizes the canvas to the screen's device pixels; the game draws at its own size into it.
+  fWidth = width;
+  fHeight = height;
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -139,16 +148,14 @@ void WebPlatform::beginFrame() {
 }
 
 void WebPlatform::present() {
-  if (fRenderer) {
-    int width = 0;
-    int height = 0;
-    emscripten_get_canvas_element_size(CANVAS, &width, &height);
-    fRenderer->finishFrame(width, height);
-    if (!fFramesShown) pageFirstFrame();
-    fFramesShown = true;
-    // The browser shows the frame once this returns; the next one is drawn after it.
-    beginFrame();
-  }
+  int width = 0;
+  int height = 0;
+  emscripten_get_canvas_element_size(CANVAS, &width, &height);
+  fRenderer->finishFrame(width, height);
+  if (!fFramesShown) pageFirstFrame();
+  fFramesShown = true;
+  // The browser shows the frame once this returns; the next one is drawn after it.
+  beginFrame();
   readGamepad();
 }
 

@@ -20,7 +20,8 @@
 // the frames, so present() only shows the picture.
 class WebPlatform : public Platform {
  public:
-  WebPlatform();
+  // The game's picture is width x height; the graphics the game opens must be that size.
+  WebPlatform(int width, int height);
   ~WebPlatform() override;
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
@@ -79,6 +80,8 @@ class WebPlatform : public Platform {
   void readGamepad();
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE fContext = 0;
+  int fWidth = 0;
+  int fHeight = 0;
   bool fFramesShown = false;
   SpriteDrawing fDrawing;
   std::unique_ptr<SpriteRenderer> fRenderer;
