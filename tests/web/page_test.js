@@ -4,8 +4,9 @@
 // that shows "SCORE 0" and "WAVE 1" as the desktop's does, Escape on the title ends the game with
 // the page saying so and "Start again" starting it afresh, the game saved from the page plays to
 // its end in the desktop's quorvel-replay, and the console stays clean throughout. A page whose
-// data file is missing says so in one line, and so does one whose data holds a damaged sound file
-// (the page reads sounds after its first picture). Prints the time to the first title frame.
+// data file is missing says so in one line, and so does one whose sounds' package is missing or
+// holds a damaged sound file (the page fetches and reads sounds after its first picture). Prints
+// the time to the first title frame.
 //   node page_test.js PAGE_FOLDER REFERENCE_FOLDER QUORVEL_REPLAY
 // REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames); QUORVEL_REPLAY is
 // the desktop's program.
@@ -120,11 +121,19 @@ async function main() {
     const line = await poll("the page to say it cannot start", () => pageMessage(broken, "Quorvel cannot start: "));
     console.log(`without its data file the page says: ${line}`);
 
+    const withoutSounds = await browser.newPage();
+    await withoutSounds.route("**/sounds.data", (request) => request.fulfill({status: 404}));
+    await withoutSounds.goto(url);
+    const soundsMissing = await poll("the page to say it cannot go on",
+                                     () => pageMessage(withoutSounds, "Quorvel cannot start: "));
+    if (!soundsMissing.includes("sounds.data")) throw new Error(`the page says: ${soundsMissing}`);
+    console.log(`without its sounds' package the page says: ${soundsMissing}`);
+
     // The gun's sound loses the first bytes that make it a WAV file.
-    const gun = /"filename":"(\/sound\/qv_gun_[^"]+)","start":(\d+)/.exec(
-      fs.readFileSync(path.join(pageFolder, "index.js"), "utf8"));
+    const gun = /filename['"]: *['"](\/sound\/qv_gun_[^'"]+)['"], *['"]start['"]: *(\d+)/.exec(
+      fs.readFileSync(path.join(pageFolder, "sounds.js"), "utf8"));
     const damaged = await browser.newPage();
-    await damaged.route("**/index.data", async (request) => {
+    await damaged.route("**/sounds.data", async (request) => {
       const response = await request.fetch();
       const body = await response.body();
       body.write("NOPE", Number(gun[2]));

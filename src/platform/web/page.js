@@ -19,6 +19,9 @@ const QuorvelPage = {
   touchScreen: false,
   // Each finger on the page by its identifier, with the control under it or null.
   fingers: new Map(),
+  // The sounds and the music: asked for once the game first shows, in the files once they came.
+  soundsAsked: false,
+  soundsArrived: false,
 
   canvas() { return document.getElementById("canvas"); },
 
@@ -285,8 +288,35 @@ const QuorvelPage = {
   firstFrame() {
     document.getElementById("message").hidden = true;
     performance.mark("quorvel-first-frame");
+    this.askForSounds();
     // The offline copy is made once the game shows, so that it never slows the game's start.
     if ("serviceWorker" in navigator) navigator.serviceWorker.register("service-worker.js").catch(() => {});
+  },
+
+  // The sounds' package (sounds.js, made by emscripten's file packager) puts its files in place
+  // all at once, and the game reads them from then on (web_audio.cpp); the title has no sound.
+  askForSounds() {
+    if (this.soundsAsked) return;
+    this.soundsAsked = true;
+    Module.monitorRunDependencies = (left) => { this.soundsArrived = left === 0; };
+    const script = document.createElement("script");
+    script.src = "sounds.js";
+    script.addEventListener("error", () => this.fail("sounds.js: cannot be fetched"));
+    document.body.append(script);
+  },
+
+  // The program that page.html fetched and compiled, made ready with the page's side of it.
+  async instantiate(imports, receive) {
+    let module;
+    let instance;
+    try {
+      module = await QuorvelProgram;
+      instance = await WebAssembly.instantiate(module, imports);
+    } catch (error) {
+      this.fail("index.wasm: " + error.message);
+      return;
+    }
+    receive(instance, module);
   },
 
   // One line in place of the game, with buttons after it: {label, action} each.
@@ -364,6 +394,16 @@ const QuorvelPage = {
 };
 
 Module.canvas = QuorvelPage.canvas();
+// The sounds' folders are there from the start, as on the desktop, where the game looks for its
+// data; their files come later (askForSounds).
+(Module.preRun ||= []).push(() => {
+  FS.mkdir("/sound");
+  FS.mkdir("/music");
+});
+Module.instantiateWasm = (imports, receive) => {
+  QuorvelPage.instantiate(imports, receive);
+  return {};
+};
 Module.print = () => {};
 Module.printErr = () => {};
 Module.onAbort = (what) => QuorvelPage.fail(String(what));

@@ -21,6 +21,8 @@ EM_JS(void, audioSetSamples, (int sound, const int16_t* samples, int frames, int
 EM_JS(void, audioCue, (int channel, int sound), { Module.quorvelAudio.cue(channel, sound); });
 EM_JS(void, audioSetVolume, (int channel, float volume), { Module.quorvelAudio.setVolume(channel, volume); });
 EM_JS(void, audioSetPaused, (int channel, int paused), { Module.quorvelAudio.setPaused(channel, paused !== 0); });
+// The sounds' files come in a package of their own once the game shows (page.js).
+EM_JS(int, audioFilesArrived, (), { return QuorvelPage.soundsArrived ? 1 : 0; });
 
 // The page copies the samples into its own buffer; nothing here keeps them.
 void handOver(int sound, const SoundData& data) {
@@ -74,7 +76,7 @@ size_t WebAudio::nextTrack() const {
 
 void WebAudio::decodeSome(double milliseconds) {
   const double deadline = emscripten_get_now() + milliseconds;
-  while (!fFiles.empty() && emscripten_get_now() < deadline) {
+  while (!fFiles.empty() && audioFilesArrived() != 0 && emscripten_get_now() < deadline) {
     File named = std::move(fFiles.front());
     fFiles.pop_front();
     LoadedSoundFile file = loadSoundFile(assetPath(named.path), named.loop);

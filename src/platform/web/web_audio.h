@@ -21,17 +21,17 @@ class WebAudio : public Audio {
   WebAudio& operator=(const WebAudio&) = delete;
 
   Channel allocateChannel() override;
-  // The file is only named here: decodeSome() reads it after the first picture, which no sound is
-  // in, and decodes a track a piece at a time, which sounds once it is whole (Web Audio plays
-  // whole buffers), so loading does not hold up the page.
+  // The file is only named here: decodeSome() reads it once the sounds' files have come, after the
+  // first picture, which no sound is in, and decodes a track a piece at a time, which sounds once
+  // it is whole (Web Audio plays whole buffers), so loading does not hold up the page.
   Sound loadSound(const std::string& path, bool loop) override;
   void cueSound(Sound sound, Channel channel) override;
   void setChannelVolume(Channel channel, float volume) override;
   void setChannelPaused(Channel channel, bool paused) override;
 
-  // Reads the files named so far and hands their effects to the page, then decodes tracks, for
-  // about `milliseconds`; of the tracks, the one a playing channel waits for comes first. Throws
-  // LoadError, with the file's name, for a file that cannot be read or decoded.
+  // Reads the files named so far, once they have come, and hands their effects to the page, then
+  // decodes tracks, for about `milliseconds`; of the tracks, the one a playing channel waits for
+  // comes first. Throws LoadError, with the file's name, for a file that cannot be read or decoded.
   void decodeSome(double milliseconds);
 
  private:
