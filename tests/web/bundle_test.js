@@ -1,6 +1,7 @@
 // The page's bundle on any static host, in headless Chromium: unpacked into a sub-folder of a
 // site (/games/quorvel/), it plays there, asking for nothing outside its folder, and inside
-// another page's iframe, as game portals show games. The console stays clean.
+// another page's iframe, as game portals show games, and from a host that does not call its
+// program application/wasm. The console stays clean.
 //   node bundle_test.js BUNDLE_ZIP
 "use strict";
 const childProcess = require("child_process");
@@ -45,6 +46,15 @@ async function main() {
       const frame = await poll("the game's frame", () => portal.frames().find((f) => f.url().endsWith(FOLDER)));
       await firstFrameShown(frame);
       console.log("inside another page's iframe the game shows its title");
+
+      const plainHost = await newPage({viewport: {width: 800, height: 600}});
+      await plainHost.route("**/index.wasm", async (request) => {
+        const response = await request.fetch();
+        await request.fulfill({response, headers: {...response.headers(), "content-type": "application/octet-stream"}});
+      });
+      await plainHost.goto(url + FOLDER.slice(1));
+      await firstFrameShown(plainHost);
+      console.log("served as application/octet-stream, the program still starts");
     });
   });
 }
