@@ -1,8 +1,9 @@
-// The page around the game: the canvas fitted to the window, touch controls, sound at the
-// player's first key, click or touch, full screen, the offline copy, the replay buttons (shown
-// while the mouse moves, as a video player shows its controls), replays watched from a file, a
-// dropped file or the address's ?replay=, and one line while loading, when the game cannot start,
-// when it or a replay has ended, or when a file is no replay.
+// The page around the game: the program that page.html compiles, the canvas fitted to the window,
+// touch controls, the sounds' package once the game shows and sound at the player's first key,
+// click or touch, full screen, the offline copy, the replay buttons (shown while the mouse moves,
+// as a video player shows its controls), replays watched from a file, a dropped file or the
+// address's ?replay=, and one line while loading, when the game cannot start, when it or a replay
+// has ended, or when a file is no replay.
 const QuorvelPage = {
   WIDTH: 800,
   HEIGHT: 600,
