@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <stdexcept>
-#include <string>
 #include <utility>
 
 #include "platform/keys.h"
@@ -106,10 +105,6 @@ bool WebPlatform::graphicsModeExists(int width, int height, int depth) {
 }
 
 bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
-  if (width != fWidth || height != fHeight) {
-    throw std::invalid_argument("the page draws a " + std::to_string(fWidth) + " x " + std::to_string(fHeight) +
-                                " picture, not " + std::to_string(width) + " x " + std::to_string(height));
-  }
   const bool fullScreen = depth != 0 && graphicsModeExists(width, height, depth);
   pageSetFullScreen(fullScreen ? 1 : 0);
   return depth == 0 || fullScreen;
@@ -117,8 +112,6 @@ bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
 
 void WebPlatform::openContext(int width, int height) {
   // The page sizes the canvas to the screen's device pixels; the game draws at its own size into it.
-  fWidth = width;
-  fHeight = height;
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;

@@ -20,7 +20,8 @@
 // the frames, so present() only shows the picture.
 class WebPlatform : public Platform {
  public:
-  // The game's picture is width x height; the graphics the game opens must be that size.
+  // The game's picture is width x height: the context and renderer are made for it here, so that
+  // the browser readies them while the game loads, and openGraphics only chooses full screen.
   WebPlatform(int width, int height);
   ~WebPlatform() override;
   WebPlatform(const WebPlatform&) = delete;
@@ -80,8 +81,6 @@ class WebPlatform : public Platform {
   void readGamepad();
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE fContext = 0;
-  int fWidth = 0;
-  int fHeight = 0;
   bool fFramesShown = false;
   SpriteDrawing fDrawing;
   std::unique_ptr<SpriteRenderer> fRenderer;
