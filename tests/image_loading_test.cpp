@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -78,6 +79,29 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedPng{"one_side_too_long", [] { return pngClaimingSize(MAX_IMAGE_SIDE + 1, 1); }, "out of range"},
         DamagedPng{"largest_side_but_no_pixels", [] { return pngClaimingSize(MAX_IMAGE_SIDE, 1); }, "damaged PNG"}),
     [](const ::testing::TestParamInfo<DamagedPng>& info) { return std::string(info.param.name); });
+
+// Pixels from elsewhere, as a browser's decoder gives them, which skips the chunks' checksums.
+bool sevens(const std::string& /*name*/, int width, int height, uint8_t* rgba) {
+  std::fill_n(rgba, static_cast<size_t>(width) * static_cast<size_t>(height) * 4, uint8_t{7});
+  return true;
+}
+
+TEST(PngDecoderTest, TakesPixelsFromASourceOnlyForAnIntactFile) {
+  ScratchFolder folder;
+  const std::vector<uint8_t> bytes = solidPng(3, 2, 200, 100, 50, true);
+  const DecodedImage taken = decodePngFile(folder.write("whole.png", bytes), &sevens);
+  EXPECT_EQ(taken.width, 3);
+  EXPECT_EQ(taken.height, 2);
+  EXPECT_TRUE(taken.hasAlpha);
+  EXPECT_EQ(taken.rgba, std::vector<uint8_t>(24, 7));
+
+  // The last byte of the pixel data, before its chunk's checksum and the closing chunk.
+  std::vector<uint8_t> damaged = bytes;
+  damaged[damaged.size() - 12 - 4 - 1] ^= 1;
+  const std::string path = folder.write("damaged.png", damaged);
+  EXPECT_EQ(loadError([&] { decodePngFile(path, &sevens); }), loadError([&] { decodePngFile(path); }));
+  EXPECT_NE(loadError([&] { decodePngFile(path, &sevens); }).find("damaged PNG"), std::string::npos);
+}
 
 TEST(PngDecoderTest, MissingFileAndFolderAreLoadErrors) {
   ScratchFolder folder;

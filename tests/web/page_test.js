@@ -4,9 +4,9 @@
 // that shows "SCORE 0" and "WAVE 1" as the desktop's does, Escape on the title ends the game with
 // the page saying so and "Start again" starting it afresh, the game saved from the page plays to
 // its end in the desktop's quorvel-replay, and the console stays clean throughout. A page whose
-// data file is missing says so in one line, and so does one whose sounds' package is missing or
-// holds a damaged sound file (the page fetches and reads sounds after its first picture). Prints
-// the time to the first title frame.
+// data file is missing says so in one line, and so does one whose data holds a damaged picture,
+// or whose sounds' package is missing or holds a damaged sound file (the page fetches and reads
+// sounds after its first picture). Prints the time to the first title frame.
 //   node page_test.js PAGE_FOLDER REFERENCE_FOLDER QUORVEL_REPLAY
 // REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames); QUORVEL_REPLAY is
 // the desktop's program.
@@ -143,6 +143,23 @@ async function main() {
     const soundLine = await poll("the page to say it cannot start", () => pageMessage(damaged, "Quorvel cannot start: "));
     if (!soundLine.includes(`${gun[1]}: not a WAV or Ogg Vorbis file`)) throw new Error(`the page says: ${soundLine}`);
     console.log(`with a damaged sound file the page says: ${soundLine}`);
+
+    // The background's pixel data is overwritten: the browser's decoder refuses it or forgives it,
+    // and either way the game's own decoder names the file.
+    const background = /filename['"]: *['"]\/(graphics\/background\.png)['"], *['"]start['"]: *(\d+), *['"]end['"]: *(\d+)/.exec(
+      fs.readFileSync(path.join(pageFolder, "index.js"), "utf8"));
+    const scrambled = await browser.newPage();
+    await scrambled.route("**/index.data", async (request) => {
+      const response = await request.fetch();
+      const body = await response.body();
+      body.fill(0x5a, Number(background[2]) + 100, Number(background[3]) - 100);
+      await request.fulfill({response, body});
+    });
+    await scrambled.goto(url);
+    const pictureLine = await poll("the page to say it cannot start",
+                                   () => pageMessage(scrambled, "Quorvel cannot start: "));
+    if (!pictureLine.includes(`${background[1]}: damaged PNG`)) throw new Error(`the page says: ${pictureLine}`);
+    console.log(`with a damaged picture the page says: ${pictureLine}`);
   }));
 }
 

@@ -13,11 +13,12 @@ void makeBlackTransparent(DecodedImage& image) {
 
 }  // namespace
 
-ImageRecord loadImageRecord(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {
+ImageRecord loadImageRecord(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags,
+                            PixelSource source) {
   if (flags < 0) flags = IMAGE_MASKED | IMAGE_FILTERED;
   ImageRecord record;
   record.path = path;
-  record.pixels = decodePngFile(assetPath(path));
+  record.pixels = decodePngFile(assetPath(path), source);
   if ((flags & IMAGE_MASKED) != 0 && !record.pixels.hasAlpha) makeBlackTransparent(record.pixels);
   record.filtered = (flags & IMAGE_FILTERED) != 0;
 

@@ -24,7 +24,8 @@ struct ImageRecord {
 
 // Loads "graphics/..." beside the program. A single picture is a strip of one cell of its whole
 // size (cellWidth 0). Throws LoadError when the file is missing, damaged or too small for the strip.
-ImageRecord loadImageRecord(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags);
+ImageRecord loadImageRecord(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags,
+                            PixelSource source = nullptr);
 
 class ImageTable {
  public:

@@ -6,17 +6,19 @@
 
 #include "platform/degrees.h"
 
-SpriteDrawing::SpriteDrawing(Loading loading) : fLoading(loading) {
+SpriteDrawing::SpriteDrawing(Loading loading, PixelSource pixels) : fLoading(loading), fPixels(pixels) {
   const std::array<uint8_t, 4> white{255, 255, 255, 255};
   fWhite = fAtlas.add(white.data(), 1, 1, 4);
 }
 
 Image SpriteDrawing::loadImage(const std::string& path, int flags) {
-  return addImage([path, flags] { return loadImageRecord(path, 0, 0, 0, 1, flags); });
+  return addImage([path, flags, pixels = fPixels] { return loadImageRecord(path, 0, 0, 0, 1, flags, pixels); });
 }
 
 Image SpriteDrawing::loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {
-  return addImage([=] { return loadImageRecord(path, cellWidth, cellHeight, first, count, flags); });
+  return addImage([=, pixels = fPixels] {
+    return loadImageRecord(path, cellWidth, cellHeight, first, count, flags, pixels);
+  });
 }
 
 Image SpriteDrawing::addImage(std::function<ImageRecord()> decode) {

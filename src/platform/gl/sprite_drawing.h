@@ -23,9 +23,10 @@ class SpriteDrawing {
  public:
   // In the background, pictures are decoded and packed into the atlas on a thread of their own,
   // in the order loaded, while the caller goes on (the desktop opens its window meanwhile); the
-  // atlas is that thread's until finishLoading(). Otherwise they load at once.
+  // atlas is that thread's until finishLoading(). Otherwise they load at once. Pixels that the
+  // source has are taken from it rather than decoded.
   enum class Loading { AT_ONCE, IN_BACKGROUND };
-  explicit SpriteDrawing(Loading loading = Loading::AT_ONCE);
+  explicit SpriteDrawing(Loading loading = Loading::AT_ONCE, PixelSource pixels = nullptr);
 
   const TextureAtlas& atlas() const { return fAtlas; }
   // The renderer of the context that is open now, or none: drawing calls then draw nothing.
@@ -90,6 +91,7 @@ class SpriteDrawing {
                bool nearest);
 
   Loading fLoading;
+  PixelSource fPixels;
   size_t fImagesTaken = 0;
   TextureAtlas fAtlas;
   SpriteRenderer* fRenderer = nullptr;

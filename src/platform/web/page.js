@@ -23,6 +23,8 @@ const QuorvelPage = {
   // The sounds and the music: asked for once the game first shows, in the files once they came.
   soundsAsked: false,
   soundsArrived: false,
+  // The pictures' pixels as the browser decoded them, by file, until the game takes them.
+  pictures: new Map(),
 
   canvas() { return document.getElementById("canvas"); },
 
@@ -306,6 +308,35 @@ const QuorvelPage = {
     document.body.append(script);
   },
 
+  // The browser decodes each picture of the page's data as it arrives, natively and on threads of
+  // its own, while the program gets ready: exactly, unpremultiplied and in no other colour space. A
+  // picture it cannot decode is left to the game, whose own decoder then says what is wrong.
+  decodePicture(bytes, file, done) {
+    let decoder = null;
+    (async () => {
+      decoder = new ImageDecoder({data: bytes, type: "image/png", premultiplyAlpha: "none",
+                                  colorSpaceConversion: "none"});
+      const {image} = await decoder.decode();
+      const rgba = new Uint8Array(image.codedWidth * image.codedHeight * 4);
+      await image.copyTo(rgba, {format: "RGBA"});
+      image.close();
+      this.pictures.set(file, rgba);
+    })().catch(() => {}).finally(() => {
+      if (decoder !== null) decoder.close();
+      done(bytes);
+    });
+  },
+
+  // Copies a decoded picture's pixels into the program's memory at `address`, once.
+  takePicture(file, width, height, address) {
+    const key = PATH_FS.resolve(file);
+    const pixels = this.pictures.get(key);
+    this.pictures.delete(key);
+    if (pixels === undefined || pixels.length !== width * height * 4) return false;
+    HEAPU8.set(pixels, address);
+    return true;
+  },
+
   // The program that page.html fetched and compiled, made ready with the page's side of it.
   async instantiate(imports, receive) {
     let module;
@@ -401,6 +432,15 @@ Module.canvas = QuorvelPage.canvas();
   FS.mkdir("/sound");
   FS.mkdir("/music");
 });
+// Emscripten's own decoder would only make canvases the game never reads.
+Module.noImageDecoding = true;
+// Without ImageDecoder (WebCodecs) the game decodes every picture itself.
+if ("ImageDecoder" in window) {
+  (Module.preloadPlugins ||= []).push({
+    canHandle: (file) => file.endsWith(".png"),
+    handle: (bytes, file, done) => QuorvelPage.decodePicture(bytes, file, done),
+  });
+}
 Module.instantiateWasm = (imports, receive) => {
   QuorvelPage.instantiate(imports, receive);
   return {};

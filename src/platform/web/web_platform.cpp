@@ -2,7 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/keys.h"
@@ -18,6 +20,13 @@ EM_JS(void, pageFirstFrame, (), { QuorvelPage.firstFrame(); });
 EM_JS(void, pageGamepadUsed, (), { QuorvelPage.otherInputUsed(); });
 EM_JS(void, pageBindTouchControl, (const char* id, int control),
       { QuorvelPage.bindTouchControl(UTF8ToString(id), control); });
+EM_JS(int, pageTakePicture, (const char* file, int width, int height, uint8_t* rgba),
+      { return QuorvelPage.takePicture(UTF8ToString(file), width, height, rgba) ? 1 : 0; });
+
+// The pixels the browser decoded while the program loaded (page.js), natively and in parallel.
+bool browserPixels(const std::string& file, int width, int height, uint8_t* rgba) {
+  return pageTakePicture(file.c_str(), width, height, rgba) != 0;
+}
 
 // The page's touch controls by element id, and the controls of the table they are.
 constexpr std::pair<const char*, Control> TOUCH_CONTROLS[] = {
@@ -58,7 +67,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvelTouch(int control, int down) {
   }
 }
 
-WebPlatform::WebPlatform(int width, int height) {
+WebPlatform::WebPlatform(int width, int height) : fDrawing(SpriteDrawing::Loading::AT_ONCE, &browserPixels) {
   // The canvas and its shaders get ready in the browser's GPU process while the game loads its
   // pictures and fonts, before it opens its graphics.
   openContext(width, height);
