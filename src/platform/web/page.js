@@ -317,14 +317,35 @@ const QuorvelPage = {
       decoder = new ImageDecoder({data: bytes, type: "image/png", premultiplyAlpha: "none",
                                   colorSpaceConversion: "none"});
       const {image} = await decoder.decode();
-      const rgba = new Uint8Array(image.codedWidth * image.codedHeight * 4);
-      await image.copyTo(rgba, {format: "RGBA"});
+      // Copied as the decoder keeps it: asking the browser to convert the first picture sets up a
+      // converter that can take longer than decoding every picture of the page.
+      const pixels = new Uint8Array(image.codedWidth * image.codedHeight * 4);
+      await image.copyTo(pixels);
+      const format = image.format;
       image.close();
-      this.pictures.set(file, rgba);
+      if (this.toRgba(pixels, format)) this.pictures.set(file, pixels);
     })().catch(() => {}).finally(() => {
       if (decoder !== null) decoder.close();
       done(bytes);
     });
+  },
+
+  // Turns four-byte pixels in the decoder's order into RGBA in place, opaque where the format keeps
+  // no alpha; false for any other format.
+  toRgba(pixels, format) {
+    if (!["RGBA", "RGBX", "BGRA", "BGRX"].includes(format)) return false;
+    const words = new Uint32Array(pixels.buffer);
+    const opaque = format.endsWith("X") ? 0xff000000 : 0;
+    if (format.startsWith("BGR")) {
+      // Little-endian words: blue in the low byte, red in the third; they trade places.
+      for (let i = 0; i < words.length; ++i) {
+        const word = words[i];
+        words[i] = (word & 0xff00ff00) | ((word >>> 16) & 0xff) | ((word & 0xff) << 16) | opaque;
+      }
+    } else if (opaque !== 0) {
+      for (let i = 0; i < words.length; ++i) words[i] |= opaque;
+    }
+    return true;
   },
 
   // Copies a decoded picture's pixels into the program's memory at `address`, once.
