@@ -117,17 +117,31 @@ async function differentPixels(page, first, second, regions) {
 }
 
 // How long a part of the picture must stay as it was to count as at rest, and how long it may
-// take to get there.
+// take to get there. The page must also have drawn STILL_FRAMES frames meanwhile: a busy machine
+// can hold a page's frames back for longer than STILL_MS, and a picture that was not redrawn has
+// not stayed still.
 const STILL_MS = 400;
+const STILL_FRAMES = 24;
 const REST_LIMIT_MS = 10000;
 
-// Waits until the region (game pixels, in the pictures shot() takes) stays as it was for STILL_MS;
-// throws with what when it still moves after REST_LIMIT_MS.
+// Waits STILL_MS and until the page has run STILL_FRAMES animation frames.
+function stillWait(page) {
+  return Promise.all([
+    new Promise((resolve) => setTimeout(resolve, STILL_MS)),
+    page.evaluate((count) => new Promise((resolve) => {
+      const next = () => (--count === 0 ? resolve() : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    }), STILL_FRAMES),
+  ]);
+}
+
+// Waits until the region (game pixels, in the pictures shot() takes) stays as it was over a
+// stillWait; throws with what when it still moves after REST_LIMIT_MS.
 async function comesToRest(page, shot, what, region) {
   const deadline = Date.now() + REST_LIMIT_MS;
   let before = await shot();
   for (;;) {
-    await new Promise((resolve) => setTimeout(resolve, STILL_MS));
+    await stillWait(page);
     const now = await shot();
     if ((await differentPixels(page, before, now, [region])).different === 0) return;
     if (Date.now() > deadline) throw new Error(what);
@@ -135,11 +149,11 @@ async function comesToRest(page, shot, what, region) {
   }
 }
 
-// Throws with what if the region changes at all within STILL_MS * 4.
+// Throws with what if the region changes at all within four stillWaits.
 async function staysStill(page, shot, what, region) {
   const first = await shot();
   for (let look = 0; look < 4; ++look) {
-    await new Promise((resolve) => setTimeout(resolve, STILL_MS));
+    await stillWait(page);
     if ((await differentPixels(page, first, await shot(), [region])).different > 0) throw new Error(what);
   }
 }
