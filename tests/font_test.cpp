@@ -8,10 +8,11 @@
 
 #include "bitmap_font.h"
 #include "platform/decode/asset_path.h"
+#include "platform/decode/font_rasterizer.h"
 
 namespace {
 
-// The built font against the bitmap it was made from, through FreeType as the game uses it.
+// The built font against the bitmap it was made from, through FreeType and as the game rasterises it.
 class FontTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -25,27 +26,18 @@ class FontTest : public ::testing::Test {
     delete source;
   }
 
-  // The glyph as FreeType draws it in monochrome, placed in its cell of 8 x 16 font pixels with
-  // `scale` device pixels per font pixel, read back one device pixel per font pixel.
-  static std::vector<std::string> render(int code, int scale, std::string& fault) {
-    const int size = 16 * scale;
+  // The glyph as the game rasterises it, placed in its cell of 8 x 16 font pixels with `scale`
+  // device pixels per font pixel, read back one device pixel per font pixel.
+  static std::vector<std::string> render(const RasterFont& font, char c, int scale, std::string& fault) {
     std::vector<std::string> cell(16 * static_cast<size_t>(scale), std::string(8 * static_cast<size_t>(scale), '.'));
-    if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
-      fault = "cannot load";
-      return {};
-    }
-    const FT_GlyphSlot slot = face->glyph;
-    if (slot->advance.x != 8 * scale * 64) fault = "advance " + std::to_string(slot->advance.x / 64.0);
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.rows > 0 && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) fault = "not monochrome";
-    const int ascent = size * 12 / 16;
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
-      for (unsigned column = 0; column < bitmap.width; ++column) {
-        const unsigned char byte = bitmap.buffer[static_cast<int>(row) * bitmap.pitch + static_cast<int>(column / 8)];
-        if ((byte & (0x80 >> (column % 8))) == 0) continue;
-        const int x = slot->bitmap_left + static_cast<int>(column);
-        const int y = ascent - slot->bitmap_top + static_cast<int>(row);
-        if (x < 0 || y < 0 || x >= 8 * scale || y >= size) {
+    const GlyphBitmap& glyph = font.glyph(c);
+    if (glyph.advance != 8 * scale) fault = "advance " + std::to_string(glyph.advance);
+    for (int row = 0; row < glyph.height; ++row) {
+      for (int column = 0; column < glyph.width; ++column) {
+        if (glyph.coverage[static_cast<size_t>(row * glyph.width + column)] == 0) continue;
+        const int x = glyph.left + column;
+        const int y = font.ascent - glyph.top + row;
+        if (x < 0 || y < 0 || x >= 8 * scale || y >= 16 * scale) {
           fault = "pixel outside the cell";
           continue;
         }
@@ -89,12 +81,13 @@ TEST_F(FontTest, LinesAreOneCellHighAtEachSize) {
 
 TEST_F(FontTest, MonochromeRenderingReproducesTheSourcePixelsAtSixteenThirtyTwoAndSixtyFour) {
   for (const int scale : {1, 2, 4}) {
-    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(16 * scale)), 0);
+    const RasterFont font = loadRasterFont("graphics/PerfectDOSVGA437.ttf", 16 * scale);
+    EXPECT_EQ(font.ascent, 12 * scale);
     for (int code = 32; code <= 126; ++code) {
       const BitmapGlyph* glyph = source->find(code);
       ASSERT_NE(glyph, nullptr) << "the source lacks character " << code;
       std::string fault;
-      const std::vector<std::string> cell = render(code, scale, fault);
+      const std::vector<std::string> cell = render(font, static_cast<char>(code), scale, fault);
       ASSERT_EQ(fault, "") << "character '" << static_cast<char>(code) << "' at " << 16 * scale << " px";
       int wrong = 0;
       for (int y = 0; y < 16 * scale; ++y) {

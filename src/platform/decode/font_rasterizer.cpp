@@ -110,8 +110,11 @@ RasterFont rasterizeFontMemory(const uint8_t* data, size_t size, const std::stri
 
   const int maxGlyphSide = MAX_GLYPH_SIZE_FACTOR * pixelSize;
   for (char c = RasterFont::FIRST_CHAR; c <= RasterFont::LAST_CHAR; ++c) {
-    const FT_Error glyphError =
-        FT_Load_Char(face.get(), static_cast<FT_ULong>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+    // Unhinted: the game's outlines lie on whole pixels at the sizes it draws, where hinting
+    // (FreeType's auto-hinter, for a font without instructions) moves nothing and costs most of
+    // the time.
+    const FT_Error glyphError = FT_Load_Char(face.get(), static_cast<FT_ULong>(c),
+                                             FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING);
     if (glyphError != 0) {
       throw LoadError(name + ": damaged glyph '" + std::string(1, c) + "' (" + freeTypeFault(glyphError) + ")");
     }
