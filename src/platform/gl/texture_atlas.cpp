@@ -61,7 +61,8 @@ AtlasRegion TextureAtlas::add(const uint8_t* pixels, int width, int height, int 
       std::memcpy(target + 4 * (BORDER + width + column), source + 4 * (width - 1), 4);
     }
     std::memcpy(target + 4 * BORDER, source, static_cast<size_t>(width) * 4);
-    for (int column = 0; column < width; ++column) opaque = opaque && source[4 * column + 3] == 255;
+    // Most cells are found see-through at their first pixels; only opaque ones are read through.
+    for (int column = 0; opaque && column < width; ++column) opaque = source[4 * column + 3] == 255;
   }
   ++page.version;
   return AtlasRegion{static_cast<int>(fPages.size() - 1), x + BORDER, y + BORDER, width, height, opaque};
