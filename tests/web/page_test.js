@@ -116,6 +116,18 @@ async function main() {
     }).catch(() => false));
     console.log("Start again brought the title back");
 
+    // The loading line shows only while a start is slow, here with the data file held back.
+    const slow = await browser.newPage();
+    let release = null;
+    const held = new Promise((resolve) => { release = resolve; });
+    await slow.route("**/index.data", async (request) => { await held; await request.continue(); });
+    await slow.goto(url);
+    const loading = await poll("the page to say it is loading", () => pageMessage(slow, "Loading"));
+    release();
+    await firstFrameShown(slow);
+    if (await pageMessage(slow, "")) throw new Error("the loading line stayed over the game");
+    console.log(`while its data was held back the page said: ${loading}`);
+
     const broken = await browser.newPage();
     await broken.goto(url + WITHOUT_DATA.slice(1));
     const line = await poll("the page to say it cannot start", () => pageMessage(broken, "Quorvel cannot start: "));

@@ -9,6 +9,11 @@ const QuorvelPage = {
   HEIGHT: 600,
   BAR_SHOWN_MS: 2500,
   NOTICE_SHOWN_MS: 10000,
+  // "Loading…" shows only when the game takes longer than this to appear: the page's first line of
+  // text costs the browser its fonts and text layout, about 130 ms of CPU in a cached visit here,
+  // all of it before the game's first frame.
+  LOADING_SHOWN_AFTER_MS: 1000,
+  loadingTimer: 0,
   // Touch controls, in CSS pixels: turning and firing, the small ones, and the space around them.
   TOUCH_BIG: 88,
   TOUCH_SMALL: 48,
@@ -289,6 +294,7 @@ const QuorvelPage = {
 
   // The game's first picture is on the canvas.
   firstFrame() {
+    clearTimeout(this.loadingTimer);
     document.getElementById("message").hidden = true;
     performance.mark("quorvel-first-frame");
     this.askForSounds();
@@ -374,6 +380,7 @@ const QuorvelPage = {
 
   // One line in place of the game, with buttons after it: {label, action} each.
   show(text, buttons) {
+    clearTimeout(this.loadingTimer);
     const message = document.getElementById("message");
     message.textContent = text;
     for (const choice of buttons) {
@@ -401,6 +408,8 @@ const QuorvelPage = {
   },
 
   init() {
+    this.loadingTimer = setTimeout(() => { document.getElementById("message").hidden = false; },
+                                   this.LOADING_SHOWN_AFTER_MS);
     this.touchScreen = window.matchMedia("(pointer: coarse)").matches;
     this.fit();
     this.showTouchControls(this.touchScreen);
