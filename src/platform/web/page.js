@@ -10,7 +10,7 @@ const QuorvelPage = {
   BAR_SHOWN_MS: 2500,
   NOTICE_SHOWN_MS: 10000,
   // "Loading…" shows only when the game takes longer than this to appear: the page's first line of
-  // text costs the browser its fonts and text layout, about 130 ms of CPU in a cached visit here,
+  // text costs the browser its fonts and text layout, 50-160 ms of CPU in a cached visit here,
   // all of it before the game's first frame.
   LOADING_SHOWN_AFTER_MS: 1000,
   loadingTimer: 0,
