@@ -3,11 +3,71 @@
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
+// Prototypes only name the entry points' types here: nothing links against them.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 #endif
 
 #include <string>
+
+// Every entry point the renderer uses, as X(member, function): the one list from which GlApi's
+// members, their lookup by name and a platform's table of linked functions are all written.
+#define QUORVEL_GL_FUNCTIONS(X)                         \
+  X(BindTexture, glBindTexture)                         \
+  X(Clear, glClear)                                     \
+  X(ClearColor, glClearColor)                           \
+  X(DeleteTextures, glDeleteTextures)                   \
+  X(Disable, glDisable)                                 \
+  X(DrawArrays, glDrawArrays)                           \
+  X(Flush, glFlush)                                     \
+  X(GenTextures, glGenTextures)                         \
+  X(GetError, glGetError)                               \
+  X(GetIntegerv, glGetIntegerv)                         \
+  X(GetString, glGetString)                             \
+  X(PixelStorei, glPixelStorei)                         \
+  X(ReadPixels, glReadPixels)                           \
+  X(TexImage2D, glTexImage2D)                           \
+  X(TexParameteri, glTexParameteri)                     \
+  X(TexSubImage2D, glTexSubImage2D)                     \
+  X(Viewport, glViewport)                               \
+  X(ActiveTexture, glActiveTexture)                     \
+  X(AttachShader, glAttachShader)                       \
+  X(BindBuffer, glBindBuffer)                           \
+  X(BindFramebuffer, glBindFramebuffer)                 \
+  X(BindSampler, glBindSampler)                         \
+  X(BindVertexArray, glBindVertexArray)                 \
+  X(BlitFramebuffer, glBlitFramebuffer)                 \
+  X(BufferData, glBufferData)                           \
+  X(CheckFramebufferStatus, glCheckFramebufferStatus)   \
+  X(CompileShader, glCompileShader)                     \
+  X(CreateProgram, glCreateProgram)                     \
+  X(CreateShader, glCreateShader)                       \
+  X(DeleteBuffers, glDeleteBuffers)                     \
+  X(DeleteFramebuffers, glDeleteFramebuffers)           \
+  X(DeleteProgram, glDeleteProgram)                     \
+  X(DeleteSamplers, glDeleteSamplers)                   \
+  X(DeleteShader, glDeleteShader)                       \
+  X(DeleteVertexArrays, glDeleteVertexArrays)           \
+  X(EnableVertexAttribArray, glEnableVertexAttribArray) \
+  X(FramebufferTexture2D, glFramebufferTexture2D)       \
+  X(GenBuffers, glGenBuffers)                           \
+  X(GenFramebuffers, glGenFramebuffers)                 \
+  X(GenSamplers, glGenSamplers)                         \
+  X(GenVertexArrays, glGenVertexArrays)                 \
+  X(GetProgramInfoLog, glGetProgramInfoLog)             \
+  X(GetProgramiv, glGetProgramiv)                       \
+  X(GetShaderInfoLog, glGetShaderInfoLog)               \
+  X(GetShaderiv, glGetShaderiv)                         \
+  X(GetUniformLocation, glGetUniformLocation)           \
+  X(LinkProgram, glLinkProgram)                         \
+  X(SamplerParameteri, glSamplerParameteri)             \
+  X(ShaderSource, glShaderSource)                       \
+  X(Uniform1i, glUniform1i)                             \
+  X(Uniform2f, glUniform2f)                             \
+  X(Uniform3f, glUniform3f)                             \
+  X(UseProgram, glUseProgram)                           \
+  X(VertexAttribPointer, glVertexAttribPointer)
 
 // The entry points the renderer uses, common to OpenGL 3.3 core and OpenGL ES 3.0 (WebGL 2),
 // fetched from the current context through the platform's loader, so the desktop program needs
@@ -16,60 +76,9 @@ struct GlApi {
   // The platform's lookup of an entry point by name in the current context.
   using ProcLoader = void* (*)(const char* name);
 
-  decltype(&::glBindTexture) BindTexture = nullptr;
-  decltype(&::glClear) Clear = nullptr;
-  decltype(&::glClearColor) ClearColor = nullptr;
-  decltype(&::glDeleteTextures) DeleteTextures = nullptr;
-  decltype(&::glDisable) Disable = nullptr;
-  decltype(&::glDrawArrays) DrawArrays = nullptr;
-  decltype(&::glFlush) Flush = nullptr;
-  decltype(&::glGenTextures) GenTextures = nullptr;
-  decltype(&::glGetError) GetError = nullptr;
-  decltype(&::glGetIntegerv) GetIntegerv = nullptr;
-  decltype(&::glGetString) GetString = nullptr;
-  decltype(&::glPixelStorei) PixelStorei = nullptr;
-  decltype(&::glReadPixels) ReadPixels = nullptr;
-  decltype(&::glTexImage2D) TexImage2D = nullptr;
-  decltype(&::glTexParameteri) TexParameteri = nullptr;
-  decltype(&::glTexSubImage2D) TexSubImage2D = nullptr;
-  decltype(&::glViewport) Viewport = nullptr;
-  PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
-  PFNGLATTACHSHADERPROC AttachShader = nullptr;
-  PFNGLBINDBUFFERPROC BindBuffer = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
-  PFNGLBINDSAMPLERPROC BindSampler = nullptr;
-  PFNGLBINDVERTEXARRAYPROC BindVertexArray = nullptr;
-  PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
-  PFNGLBUFFERDATAPROC BufferData = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
-  PFNGLCOMPILESHADERPROC CompileShader = nullptr;
-  PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
-  PFNGLCREATESHADERPROC CreateShader = nullptr;
-  PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
-  PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
-  PFNGLDELETESAMPLERSPROC DeleteSamplers = nullptr;
-  PFNGLDELETESHADERPROC DeleteShader = nullptr;
-  PFNGLDELETEVERTEXARRAYSPROC DeleteVertexArrays = nullptr;
-  PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
-  PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
-  PFNGLGENBUFFERSPROC GenBuffers = nullptr;
-  PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
-  PFNGLGENSAMPLERSPROC GenSamplers = nullptr;
-  PFNGLGENVERTEXARRAYSPROC GenVertexArrays = nullptr;
-  PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog = nullptr;
-  PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
-  PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog = nullptr;
-  PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
-  PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
-  PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
-  PFNGLSAMPLERPARAMETERIPROC SamplerParameteri = nullptr;
-  PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
-  PFNGLUNIFORM1IPROC Uniform1i = nullptr;
-  PFNGLUNIFORM2FPROC Uniform2f = nullptr;
-  PFNGLUNIFORM3FPROC Uniform3f = nullptr;
-  PFNGLUSEPROGRAMPROC UseProgram = nullptr;
-  PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
+#define QUORVEL_GL_MEMBER(member, function) decltype(&::function) member = nullptr;
+  QUORVEL_GL_FUNCTIONS(QUORVEL_GL_MEMBER)
+#undef QUORVEL_GL_MEMBER
 
   // Fetches every entry point from the current context. Returns the name of the first one the
   // driver does not offer, or an empty string when all are there.

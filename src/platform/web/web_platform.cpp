@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,6 +27,16 @@ EM_JS(int, pageTakePicture, (const char* file, int width, int height, uint8_t* r
 // The pixels the browser decoded while the program loaded (page.js), natively and in parallel.
 bool browserPixels(const std::string& file, int width, int height, uint8_t* rgba) {
   return pageTakePicture(file.c_str(), width, height, rgba) != 0;
+}
+
+// The renderer's WebGL entry points, linked in by name: emscripten's own lookup would bring all
+// 272 that it knows into the page's script (50 KB of it), where the renderer uses 54.
+void* linkedGlFunction(const char* name) {
+#define QUORVEL_GL_LINKED(member, function) \
+  if (std::strcmp(name, #function) == 0) return reinterpret_cast<void*>(&::function);
+  QUORVEL_GL_FUNCTIONS(QUORVEL_GL_LINKED)
+#undef QUORVEL_GL_LINKED
+  return nullptr;
 }
 
 // The page's touch controls by element id, and the controls of the table they are.
@@ -136,7 +147,7 @@ void WebPlatform::openContext(int width, int height) {
   fContext = emscripten_webgl_create_context(CANVAS, &attributes);
   if (fContext <= 0) throw std::runtime_error("this browser cannot draw with WebGL 2");
   emscripten_webgl_make_context_current(fContext);
-  fRenderer = std::make_unique<SpriteRenderer>(emscripten_webgl_get_proc_address, SpriteRenderer::GLSL_WEB,
+  fRenderer = std::make_unique<SpriteRenderer>(linkedGlFunction, SpriteRenderer::GLSL_WEB,
                                                fDrawing.atlas(), width, height);
   fDrawing.attach(fRenderer.get());
   beginFrame();
