@@ -1,8 +1,9 @@
 #include "platform/decode/asset_path.h"
 
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 
 #include "platform/load_error.h"
@@ -78,9 +79,14 @@ std::string assetPath(const std::string& relativePath) {
 std::vector<uint8_t> readWholeFile(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) throw LoadError(path + ": is a folder, not a file");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw LoadError(path + ": cannot open file");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw LoadError(path + ": cannot read file");
+  // C's streams rather than iostreams, whose locales would be most of the page's C++ library.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (file == nullptr) throw LoadError(path + ": cannot open file");
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> chunk(size_t{1} << 16);
+  while (const size_t read = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(read));
+  }
+  if (std::ferror(file.get()) != 0) throw LoadError(path + ": cannot read file");
   return bytes;
 }
