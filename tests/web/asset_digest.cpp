@@ -41,7 +41,8 @@ void picture(const std::string& path) {
 void font(const std::string& path, int pixelSize) {
   const RasterFont font = loadRasterFont(path, pixelSize);
   StateHasher hash;
-  for (const GlyphBitmap& glyph : font.glyphs) {
+  for (char c = RasterFont::FIRST_CHAR; c <= RasterFont::LAST_CHAR; ++c) {
+    const GlyphBitmap& glyph = font.glyph(c);
     for (const int measure : {glyph.width, glyph.height, glyph.left, glyph.top, glyph.advance}) hash.add(measure);
     for (const uint8_t value : glyph.coverage) hash.add(static_cast<uint32_t>(value));
   }

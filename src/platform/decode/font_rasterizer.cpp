@@ -37,25 +37,28 @@ std::string freeTypeFault(FT_Error error) {
   return "FreeType error " + std::to_string(error);
 }
 
-// FreeType is started once, on the first font, and kept until the program ends.
-FT_Library freeType() {
-  struct Library {
-    FT_Library handle = nullptr;
-    FT_Error error = 0;
-    Library() { error = FT_Init_FreeType(&handle); }
-    ~Library() {
-      if (error == 0) FT_Done_FreeType(handle);
+// FreeType, started on the first font and kept while any font's face needs it.
+struct FreeTypeLibrary {
+  FT_Library handle = nullptr;
+  FreeTypeLibrary() {
+    if (const FT_Error error = FT_Init_FreeType(&handle); error != 0) {
+      throw LoadError("FreeType: cannot start (" + freeTypeFault(error) + ")");
     }
-  };
-  static const Library library;
-  if (library.error != 0) throw LoadError("FreeType: cannot start (" + freeTypeFault(library.error) + ")");
-  return library.handle;
+  }
+  ~FreeTypeLibrary() { FT_Done_FreeType(handle); }
+  FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+  FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+};
+
+std::shared_ptr<const FreeTypeLibrary> freeType() {
+  static const auto library = std::make_shared<const FreeTypeLibrary>();
+  return library;
 }
 
-struct FaceCloser {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using FacePtr = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+// Outlines only, unhinted: the game's outlines lie on whole pixels at the sizes it draws, where
+// hinting (FreeType's auto-hinter, for a font without instructions) moves nothing and costs most
+// of the time.
+constexpr FT_Int32 OUTLINE_LOAD = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 
 // Monochrome bitmaps come one bit a pixel, most significant bit first.
 GlyphBitmap unpackGlyph(const FT_GlyphSlot slot) {
@@ -81,9 +84,37 @@ GlyphBitmap unpackGlyph(const FT_GlyphSlot slot) {
 
 }  // namespace
 
+// The font's bytes, which FreeType reads glyphs from, and its face set to the font's size.
+struct FontFace {
+  std::shared_ptr<const FreeTypeLibrary> library;
+  std::vector<uint8_t> bytes;
+  FT_Face face = nullptr;
+  ~FontFace() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
+};
+
+const GlyphBitmap& RasterFont::glyph(char c) const {
+  const auto index = static_cast<size_t>(glyphIndex(c));
+  std::optional<GlyphBitmap>& rasterised = fRasterised[index];
+  if (!rasterised) {
+    const auto code = static_cast<FT_ULong>(FIRST_CHAR + static_cast<int>(index));
+    // The glyph loaded as the font did, so this can only fail for want of memory: it is then
+    // left blank rather than stopping a frame.
+    const FT_Int32 render = OUTLINE_LOAD | FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+    if (face != nullptr && FT_Load_Char(face->face, code, render) == 0) {
+      rasterised = unpackGlyph(face->face->glyph);
+    } else {
+      rasterised = GlyphBitmap{};
+      rasterised->advance = advances[index];
+    }
+  }
+  return *rasterised;
+}
+
 int RasterFont::textWidth(std::string_view text) const {
   int width = 0;
-  for (const char c : text) width += glyph(c).advance;
+  for (const char c : text) width += advances[static_cast<size_t>(glyphIndex(c))];
   return width;
 }
 
@@ -91,12 +122,15 @@ RasterFont rasterizeFontMemory(const uint8_t* data, size_t size, const std::stri
   if (pixelSize <= 0 || pixelSize > MAX_FONT_PIXEL_SIZE) {
     throw LoadError(name + ": font size " + std::to_string(pixelSize) + " is out of range");
   }
-  FT_Face rawFace = nullptr;
-  const FT_Error openError = FT_New_Memory_Face(freeType(), data, static_cast<FT_Long>(size), 0, &rawFace);
+  auto face = std::make_shared<FontFace>();
+  face->library = freeType();
+  // FreeType reads the glyphs from these bytes for as long as the font lives.
+  face->bytes.assign(data, data + size);
+  const FT_Error openError = FT_New_Memory_Face(face->library->handle, face->bytes.data(),
+                                                static_cast<FT_Long>(face->bytes.size()), 0, &face->face);
   if (openError != 0) throw LoadError(name + ": not a usable font (" + freeTypeFault(openError) + ")");
-  const FacePtr face(rawFace);
 
-  const FT_Error sizeError = FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(pixelSize));
+  const FT_Error sizeError = FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(pixelSize));
   if (sizeError != 0) {
     throw LoadError(name + ": cannot be set to " + std::to_string(pixelSize) + " pixels (" +
                     freeTypeFault(sizeError) + ")");
@@ -105,29 +139,26 @@ RasterFont rasterizeFontMemory(const uint8_t* data, size_t size, const std::stri
   RasterFont font;
   font.path = name;
   font.pixelSize = pixelSize;
-  font.ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
-  font.lineHeight = static_cast<int>((face->size->metrics.height + 32) >> 6);
+  font.ascent = static_cast<int>((face->face->size->metrics.ascender + 32) >> 6);
+  font.lineHeight = static_cast<int>((face->face->size->metrics.height + 32) >> 6);
 
   const int maxGlyphSide = MAX_GLYPH_SIZE_FACTOR * pixelSize;
   for (char c = RasterFont::FIRST_CHAR; c <= RasterFont::LAST_CHAR; ++c) {
-    // Unhinted: the game's outlines lie on whole pixels at the sizes it draws, where hinting
-    // (FreeType's auto-hinter, for a font without instructions) moves nothing and costs most of
-    // the time.
-    const FT_Error glyphError = FT_Load_Char(face.get(), static_cast<FT_ULong>(c),
-                                             FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING);
+    const FT_Error glyphError = FT_Load_Char(face->face, static_cast<FT_ULong>(c), OUTLINE_LOAD);
     if (glyphError != 0) {
       throw LoadError(name + ": damaged glyph '" + std::string(1, c) + "' (" + freeTypeFault(glyphError) + ")");
     }
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    if (bitmap.width > 0 && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
-      throw LoadError(name + ": glyph '" + std::string(1, c) + "' did not render in two colours");
+    const FT_Glyph_Metrics& metrics = face->face->glyph->metrics;
+    const auto width = static_cast<int>((metrics.width + 63) >> 6);
+    const auto height = static_cast<int>((metrics.height + 63) >> 6);
+    if (width > maxGlyphSide || height > maxGlyphSide) {
+      throw LoadError(name + ": glyph '" + std::string(1, c) + "' is " + std::to_string(width) + " x " +
+                      std::to_string(height) + " pixels at size " + std::to_string(pixelSize));
     }
-    if (static_cast<int>(bitmap.width) > maxGlyphSide || static_cast<int>(bitmap.rows) > maxGlyphSide) {
-      throw LoadError(name + ": glyph '" + std::string(1, c) + "' is " + std::to_string(bitmap.width) + " x " +
-                      std::to_string(bitmap.rows) + " pixels at size " + std::to_string(pixelSize));
-    }
-    font.glyphs[static_cast<size_t>(RasterFont::glyphIndex(c))] = unpackGlyph(face->glyph);
+    font.advances[static_cast<size_t>(RasterFont::glyphIndex(c))] =
+        static_cast<int>((face->face->glyph->advance.x + 32) >> 6);
   }
+  font.face = std::move(face);
   return font;
 }
 

@@ -169,12 +169,16 @@ void SpriteDrawing::fillRect(float x, float y, float width, float height) {
 }
 
 Font SpriteDrawing::loadFont(const std::string& path, int pixelSize) {
-  // The atlas is the picture worker's until it is done.
-  finishLoading();
-  LoadedFont loaded;
-  loaded.font = loadRasterFont(path, pixelSize);
-  for (size_t index = 0; index < RasterFont::GLYPH_COUNT; ++index) {
-    GlyphBitmap& glyph = loaded.font.glyphs[index];
+  fFonts.push_back(LoadedFont{loadRasterFont(path, pixelSize), {}});
+  return Font{static_cast<int>(fFonts.size() - 1)};
+}
+
+const AtlasRegion& SpriteDrawing::glyphRegion(LoadedFont& loaded, char c) {
+  std::optional<AtlasRegion>& region = loaded.glyphs[static_cast<size_t>(RasterFont::glyphIndex(c))];
+  if (!region) {
+    // The atlas is the picture worker's until it is done.
+    finishLoading();
+    const GlyphBitmap& glyph = loaded.font.glyph(c);
     std::vector<uint8_t> rgba(glyph.coverage.size() * 4);
     for (size_t pixel = 0; pixel < glyph.coverage.size(); ++pixel) {
       const uint8_t value = glyph.coverage[pixel];
@@ -183,22 +187,20 @@ Font SpriteDrawing::loadFont(const std::string& path, int pixelSize) {
       rgba[pixel * 4 + 2] = value;
       rgba[pixel * 4 + 3] = value;
     }
-    loaded.glyphs[index] = fAtlas.add(rgba.data(), glyph.width, glyph.height, glyph.width * 4);
-    glyph.coverage = {};
+    region = fAtlas.add(rgba.data(), glyph.width, glyph.height, glyph.width * 4);
   }
-  fFonts.push_back(std::move(loaded));
-  return Font{static_cast<int>(fFonts.size() - 1)};
+  return *region;
 }
 
 void SpriteDrawing::drawText(std::string_view text, float x, float y) {
   if (fFont.id < 0 || static_cast<size_t>(fFont.id) >= fFonts.size()) return;
-  const LoadedFont& loaded = fFonts[static_cast<size_t>(fFont.id)];
+  LoadedFont& loaded = fFonts[static_cast<size_t>(fFont.id)];
   int pen = 0;
   for (const char c : text) {
-    const int index = RasterFont::glyphIndex(c);
-    const GlyphBitmap& glyph = loaded.font.glyphs[static_cast<size_t>(index)];
+    const AtlasRegion& region = glyphRegion(loaded, c);
+    const GlyphBitmap& glyph = loaded.font.glyph(c);
     // Glyphs are drawn as rendered, pixel for pixel: never smoothed.
-    addQuad(loaded.glyphs[static_cast<size_t>(index)], x, y, static_cast<float>(pen + glyph.left),
+    addQuad(region, x, y, static_cast<float>(pen + glyph.left),
             static_cast<float>(loaded.font.ascent - glyph.top), static_cast<float>(glyph.width),
             static_cast<float>(glyph.height), true);
     pen += glyph.advance;

@@ -70,7 +70,8 @@ class SpriteDrawing {
   };
   struct LoadedFont {
     RasterFont font;  // measures; its glyph pixels live in the atlas
-    std::array<AtlasRegion, RasterFont::GLYPH_COUNT> glyphs;
+    // Each glyph goes into the atlas when it is first drawn.
+    std::array<std::optional<AtlasRegion>, RasterFont::GLYPH_COUNT> glyphs;
   };
 
   Image addImage(std::function<ImageRecord()> decode);
@@ -85,6 +86,8 @@ class SpriteDrawing {
   const LoadedImage* findImage(Image image) const;
   // The same, loaded and taken.
   LoadedImage* findPlacedImage(Image image);
+  // Where the glyph sits in the atlas, putting it there when it is first drawn.
+  const AtlasRegion& glyphRegion(LoadedFont& loaded, char c);
   // Draws an atlas region whose top-left corner sits at (left, top) from the anchor (x, y) before
   // the current scale and rotation turn it about the anchor.
   void addQuad(const AtlasRegion& region, float x, float y, float left, float top, float width, float height,

@@ -229,19 +229,26 @@ void SpriteRenderer::usePage(int page) {
     fPageTextures.resize(index + 1, 0);
     fUploadedVersions.resize(index + 1, -1);
     fUploadedHeights.resize(index + 1, 0);
+    fUploadedRows.resize(index + 1, 0);
     gl.GenTextures(static_cast<GLsizei>(added), fPageTextures.data() + (index + 1 - added));
   }
   const TextureAtlas::Page& source = fAtlas.pages()[index];
   gl.BindTexture(GL_TEXTURE_2D, fPageTextures[index]);
-  // Pages only grow while things load, so this uploads a few times at start and then never. Only
-  // the rows in use go up: the rest of the texture is never sampled.
+  // Pages grow while pictures load and as glyphs are first drawn. Only the rows that may have
+  // changed go up, so a new glyph costs a few rows rather than the page; rows below those in use
+  // are never sampled.
   if (fUploadedVersions[index] != source.version) {
     if (fUploadedHeights[index] != source.height) {
       gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.width, source.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       fUploadedHeights[index] = source.height;
+      fUploadedRows[index] = 0;
     }
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, source.width, source.rowsInUse(), GL_RGBA, GL_UNSIGNED_BYTE,
-                     source.rgba.data());
+    const int first = fUploadedRows[index];
+    const uint8_t* rows = source.rgba.data() + static_cast<size_t>(first) * static_cast<size_t>(source.width) * 4;
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, source.width, source.rowsInUse() - first, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rows);
+    // Regions only ever join the open shelf or go below it, so the rows above it are final.
+    fUploadedRows[index] = source.shelfY;
     fUploadedVersions[index] = source.version;
     ++fWork.textureUploads;
   }

@@ -131,6 +131,8 @@ class SpriteRenderer {
   std::vector<GLuint> fPageTextures;
   std::vector<int> fUploadedVersions;
   std::vector<int> fUploadedHeights;
+  // Each page's first row that the driver lacks or that may still change: its open shelf's.
+  std::vector<int> fUploadedRows;
   std::vector<Vertex> fVertices;
   std::vector<Batch> fBatches;
   // The frame is drawn straight into the window.

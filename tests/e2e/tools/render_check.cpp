@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/decode/asset_path.h"
+#include "platform/decode/font_rasterizer.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/game_mode.h"
@@ -268,6 +269,31 @@ void checkText(SdlPlatform& platform, Checker& check) {
   }
   if (lit < 20) fail("text lit only " + std::to_string(lit) + " pixels");
   std::puts("ok: text is drawn unsmoothed in the colour from its top-left corner");
+
+  // Glyphs go into the atlas as they are first drawn, after frames were shown from it: the new
+  // ones show, and the ones drawn before still do.
+  platform.present();
+  check.clear(BLACK);
+  platform.setColor(255, 255, 0);
+  platform.drawText("WORLD", 100, 100);
+  platform.drawText("HELLO", 100, 140);
+  platform.setColor(255, 255, 255);
+  check.capture();
+  const RasterFont glyphs = loadRasterFont(font, 16);
+  for (const auto& [line, top] : {std::pair{"WORLD", 100}, std::pair{"HELLO", 140}}) {
+    int expected = 0;
+    for (const char* c = line; *c != '\0'; ++c) {
+      for (const uint8_t value : glyphs.glyph(*c).coverage) expected += value != 0 ? 1 : 0;
+    }
+    int lit = 0;
+    for (int y = top - 4; y < top + 20; ++y) {
+      for (int x = 96; x < 100 + glyphs.textWidth(line) + 4; ++x) lit += check.at(x, y) == YELLOW ? 1 : 0;
+    }
+    if (lit != expected) {
+      fail(std::string(line) + " lit " + std::to_string(lit) + " pixels, its glyphs " + std::to_string(expected));
+    }
+  }
+  std::puts("ok: glyphs first drawn after frames were shown appear beside those drawn before");
 }
 
 void checkModeSwitch(SdlPlatform& platform, const Pictures& p, Checker& check) {
