@@ -1,6 +1,6 @@
-// The atlas keeps its pages a power of two on each side, holding only the rows in use, so that
-// texture coordinates divide exactly and no memory goes to empty rows; it tells which regions
-// need the alpha test.
+// The atlas keeps its pages a power of two on each side, so that texture coordinates divide
+// exactly, and holds only the rows in use, so that no memory goes to empty rows; it tells which
+// regions need the alpha test.
 #include "platform/gl/texture_atlas.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ TEST(TextureAtlasTest, PagesGrowByPowersOfTwoAndKeepEveryRegionsPixels) {
     const int rows = regions.back().y + height + TextureAtlas::BORDER;
     EXPECT_GE(page.height, rows);
     EXPECT_LT(page.height, 2 * rows) << page.height << " rows held for " << rows << " in use";
-    EXPECT_EQ(page.rgba.size(), static_cast<size_t>(page.width) * static_cast<size_t>(page.height) * 4);
+    EXPECT_EQ(page.rgba.size(), static_cast<size_t>(page.width) * static_cast<size_t>(rows) * 4);
   }
   ASSERT_EQ(atlas.pages().size(), 1u);
   for (const AtlasRegion& region : regions) {

@@ -20,13 +20,14 @@ bool TextureAtlas::place(Page& page, int width, int height, int& x, int& y) {
 }
 
 void TextureAtlas::holdRows(Page& page, int rows) {
-  // A page holds only the rows in use, rounded up to a power of two: texture coordinates stay
-  // exact fractions, and memory is not spent on empty rows, here or in the driver's copy.
+  // The page's texture is the rows in use rounded up to a power of two, so that texture
+  // coordinates stay exact fractions; its pixels here are the rows in use alone, as the rest is
+  // never sampled and fresh memory costs its first write.
   int height = std::max(page.height, 1);
   while (height < rows) height *= 2;
-  if (height == page.height) return;
   page.height = height;
-  page.rgba.resize(static_cast<size_t>(page.width) * static_cast<size_t>(height) * 4, 0);
+  const size_t bytes = static_cast<size_t>(page.width) * static_cast<size_t>(rows) * 4;
+  if (page.rgba.size() < bytes) page.rgba.resize(bytes, 0);
 }
 
 AtlasRegion TextureAtlas::add(const uint8_t* pixels, int width, int height, int stride) {

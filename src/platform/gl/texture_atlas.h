@@ -29,9 +29,9 @@ class TextureAtlas {
 
   struct Page {
     int width = 0;
-    int height = 0;  // the rows held in rgba
+    int height = 0;  // the texture's rows: those in use, rounded up to a power of two
     int capacity = 0;  // the most rows it may grow to
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> rgba;  // the rows in use
     int version = 0;  // grows with every region added, so the renderer knows to upload again
     int rowsInUse() const { return shelfY + shelfHeight; }
     int shelfY = 0;
