@@ -2,10 +2,13 @@
 // before the page's scripts run: Start starts a game, the D-pad and the stick (past half way
 // only) turn the gun, A fires, Y switches the music, a pad unplugged while it holds a turning and
 // a fire control lets go of both, and Back leads back to the title. The console stays clean.
+//
+// Once the title shows, the page runs on a clock that the test moves itself, so the game plays only
+// the few seconds the checks ask for, however slowly a busy machine lets the test go: on the
+// browser's own clock a starved test could watch a paratrooper land beside the gun or end the game.
 //   node gamepad_test.js PAGE_FOLDER
 "use strict";
-const {inBrowser, poll, firstFrameShown, differentPixels, comesToRest, staysStill,
-       run} = require("./page_lib");
+const {inBrowser, poll, differentPixels, run} = require("./page_lib");
 const {TURRET, TITLE_TEXT, musicOn} = require("./game_regions");
 
 const [pageFolder] = process.argv.slice(2);
@@ -15,6 +18,40 @@ const Y = 3;
 const BACK = 8;
 const START = 9;
 const DPAD_LEFT = 14;
+// A frame of the page's clock, and how many of them the test plays while it waits for something.
+const FRAME_MS = 1000 / 60;
+const SLICE_FRAMES = 6;
+// Longer than a whole sweep of the gun from one limit to the other (0.9 s).
+const SWEEP_FRAMES = 72;
+// A region counts as still when nothing in it changed over this many frames.
+const STILL_FRAMES = 30;
+
+// The page's clock, which the test stops once the page is ready: from then on the page's animation
+// frames run only when the test plays them, each 1/60 s later on the clock than the one before.
+function testClock(frameMilliseconds) {
+  const realNow = performance.now.bind(performance);
+  const realFrame = window.requestAnimationFrame.bind(window);
+  let stoppedAt = null;
+  let waiting = [];
+  performance.now = () => (stoppedAt === null ? realNow() : stoppedAt);
+  window.requestAnimationFrame = (callback) => {
+    if (stoppedAt !== null) return waiting.push(callback);
+    // One asked for before the clock stopped and due after it waits for the test as well.
+    return realFrame((time) => (stoppedAt === null ? callback(time) : waiting.push(callback)));
+  };
+  window.testClock = {
+    stop() { stoppedAt = realNow(); },
+    async play(frames) {
+      while (waiting.length === 0) await new Promise((resolve) => realFrame(resolve));
+      for (let frame = 0; frame < frames; ++frame) {
+        stoppedAt += frameMilliseconds;
+        const due = waiting;
+        waiting = [];
+        for (const callback of due) callback(stoppedAt);
+      }
+    },
+  };
+}
 
 // Stands in for the browser's gamepads: one standard pad that the test presses, tilts and unplugs.
 function scriptPad() {
@@ -27,57 +64,82 @@ function scriptPad() {
 async function main() {
   await inBrowser({folder: pageFolder}, async ({url, newPage}) => {
     const page = await newPage({viewport: {width: 800, height: 600}});
+    // The page loads on the browser's clock, which stops at the title once the sounds are decoded:
+    // the page decodes a few milliseconds' worth a frame, by its clock, and on a stopped clock it
+    // would decode them all in one frame of many seconds.
+    await page.addInitScript(testClock, FRAME_MS);
     await page.addInitScript(scriptPad);
     await page.goto(url);
-    await firstFrameShown(page);
+    await poll("the sounds to be decoded", () => page.evaluate(() => QuorvelPage.soundsArrived &&
+        Module.quorvelAudio.sounds.every((sound) => sound.buffer !== null)));
+    await page.evaluate(() => window.testClock.stop());
+
     const shot = () => page.screenshot({clip: {x: 0, y: 0, width: 800, height: 600}});
+    const play = (frames) => page.evaluate((frames) => window.testClock.play(frames), frames);
     const button = (index, down) => page.evaluate(({index, down}) => {
       Object.assign(window.testPad.buttons[index], {pressed: down, touched: down, value: down ? 1 : 0});
     }, {index, down});
     const stick = (x) => page.evaluate((x) => { window.testPad.axes[0] = x; }, x);
+    // Plays on in slices until check() holds, for at most `frames` frames.
+    const within = async (frames, what, check) => {
+      for (let played = 0; played < frames; played += SLICE_FRAMES) {
+        await play(SLICE_FRAMES);
+        if (await check()) return;
+      }
+      throw new Error(what);
+    };
+    const differs = async (from, region) => (await differentPixels(page, from, await shot(), [region])).different > 0;
     const changes = async (what, region) => {
       const before = await shot();
-      await poll(what, async () => (await differentPixels(page, before, await shot(), [region])).different > 0);
+      await within(SWEEP_FRAMES, what, () => differs(before, region));
     };
-    // What the last input did may still show for a few frames of a busy machine; then nothing
-    // there moves, where a control still held would go on turning or firing.
-    const stays = (what, region) => comesToRest(page, shot, what, region);
+    const staysStill = async (what, region) => {
+      const before = await shot();
+      await play(STILL_FRAMES);
+      if (await differs(before, region)) throw new Error(what);
+    };
 
     const title = await shot();
     await button(START, true);
-    await poll("Start to start a game", async () => (await differentPixels(page, title, await shot(), [TITLE_TEXT])).different > 0);
+    await changes("Start did not start a game", TITLE_TEXT);
     await button(START, false);
     console.log("Start started a game");
 
     await button(DPAD_LEFT, true);
-    await changes("the D-pad to turn the gun", TURRET);
-    await stays("the gun did not stop at its left limit", TURRET);
+    await changes("the D-pad did not turn the gun", TURRET);
+    await play(SWEEP_FRAMES);
+    await staysStill("the gun did not stop at its left limit", TURRET);
     await button(DPAD_LEFT, false);
     await button(A, true);
-    await changes("A to fire", TURRET);
+    await changes("A did not fire", TURRET);
     await button(A, false);
-    await stays("the gun fired on after A was let go", TURRET);
+    // The barrel's recoil and the muzzle's flash settle first.
+    await play(STILL_FRAMES);
+    await staysStill("the gun fired on after A was let go", TURRET);
     console.log("the D-pad turned the gun, A fired");
 
     await stick(1);
-    await changes("the stick to turn the gun", TURRET);
-    await stays("the gun did not stop at its right limit", TURRET);
+    await changes("the stick did not turn the gun", TURRET);
+    await play(SWEEP_FRAMES);
+    await staysStill("the gun did not stop at its right limit", TURRET);
     await stick(-0.3);
-    await staysStill(page, shot, "the stick turned the gun at less than half way", TURRET);
+    await staysStill("the stick turned the gun at less than half way", TURRET);
     await stick(0);
     console.log("the stick turned the gun past half way only");
 
     if (!(await page.evaluate(musicOn))) throw new Error("the game's music is not on");
     await button(Y, true);
-    await poll("Y to switch the music off", async () => !(await page.evaluate(musicOn)));
+    await within(SWEEP_FRAMES, "Y did not switch the music off", async () => !(await page.evaluate(musicOn)));
     await button(Y, false);
     console.log("Y switched the music off");
 
+    // The gun at its right limit: held left it would turn for most of a second after the unplugging.
     await button(DPAD_LEFT, true);
     await button(A, true);
-    await changes("the gun to fire", TURRET);
+    await changes("the gun did not fire", TURRET);
     await page.evaluate(() => { window.testPad.connected = false; });
-    await stays("the gun fired or turned on after its pad was unplugged", TURRET);
+    await play(STILL_FRAMES);
+    await staysStill("the gun fired or turned on after its pad was unplugged", TURRET);
     console.log("unplugging the pad let go of every key it held");
 
     await page.evaluate(() => {
@@ -85,7 +147,7 @@ async function main() {
       window.testPad.connected = true;
     });
     await button(BACK, true);
-    await poll("Back to lead back to the title", async () => {
+    await within(300, "Back did not lead back to the title", async () => {
       const {different, total} = await differentPixels(page, title, await shot(), [TITLE_TEXT]);
       return different <= total * 0.005;
     });
