@@ -25,8 +25,8 @@ EM_JS(void, pageWatching, (), { QuorvelPage.watching(); });
 EM_JS(void, pageReplayEnded, (const char* line), { QuorvelPage.replayEnded(UTF8ToString(line)); });
 EM_JS(void, pageNotice, (const char* line), { QuorvelPage.notice(UTF8ToString(line)); });
 
-// Music is decoded a little each frame, so that loading never holds up the picture.
-constexpr double DECODE_MS_PER_FRAME = 4.0;
+// Sound files are read a little each frame, so that loading never holds up the picture.
+constexpr double READ_MS_PER_FRAME = 4.0;
 
 // The game in the page, recorded as it is played so that the page can save it as a replay that
 // the desktop's quorvel-replay plays and checks. It runs as quorvel-replay record runs it.
@@ -37,10 +37,10 @@ class PageGame {
   }
 
   // One animation frame of the browser: the logic steps of the time that passed, a picture,
-  // then a little of the music's decoding. False once the game has ended.
+  // then a little of the sounds' reading. False once the game has ended.
   bool frame() {
     fLoop.runFrame();
-    fAudio.decodeSome(DECODE_MS_PER_FRAME);
+    fAudio.readSome(READ_MS_PER_FRAME);
     if (!fLoop.running()) fPlatform.stopReadingKeys();
     return fLoop.running();
   }
@@ -69,7 +69,7 @@ class PageReplay {
   // As PageGame::frame; false once the recording has run out or the game stopped.
   bool frame() {
     fLoop.runFrame();
-    fAudio.decodeSome(DECODE_MS_PER_FRAME);
+    fAudio.readSome(READ_MS_PER_FRAME);
     return fLoop.running();
   }
 

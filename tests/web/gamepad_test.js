@@ -65,8 +65,8 @@ async function main() {
   await inBrowser({folder: pageFolder}, async ({url, newPage}) => {
     const page = await newPage({viewport: {width: 800, height: 600}});
     // The page loads on the browser's clock, which stops at the title once the sounds are decoded:
-    // the page decodes a few milliseconds' worth a frame, by its clock, and on a stopped clock it
-    // would decode them all in one frame of many seconds.
+    // the page reads a few milliseconds' worth of sound files a frame, by its clock, and on a
+    // stopped clock it would read them all in one frame.
     await page.addInitScript(testClock, FRAME_MS);
     await page.addInitScript(scriptPad);
     await page.goto(url);

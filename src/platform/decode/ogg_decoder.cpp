@@ -97,6 +97,8 @@ OggStream::OggStream(std::vector<uint8_t> bytes, const std::string& name, bool l
 
 OggStream::~OggStream() = default;
 
+const std::vector<uint8_t>& OggStream::bytes() const { return fDecoder->file.bytes; }
+
 void OggStream::decodeUpTo(size_t frames) {
   const size_t front = fSound->hasRing() ? std::min(frames, fSound->headFrames()) : frames;
   while (fSound->readyFrames() < front && decodeSome()) {

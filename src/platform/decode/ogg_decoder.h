@@ -25,6 +25,8 @@ class OggStream {
   OggStream& operator=(const OggStream&) = delete;
 
   const std::shared_ptr<SoundData>& sound() const { return fSound; }
+  // The file as it was read, for a decoder of its own elsewhere (the browser's).
+  const std::vector<uint8_t>& bytes() const;
   // Decodes until at least `frames` frames (at most the head's) are ready or the track is done.
   // One thread at a time.
   void decodeUpTo(size_t frames);

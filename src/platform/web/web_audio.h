@@ -1,12 +1,9 @@
 #pragma once
 
-#include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/decode/ogg_decoder.h"
 
 // Sound through the page's Web Audio: every loaded sound becomes an audio buffer, every channel
 // a gain on the way to the speakers (web_audio.js). Browsers let a page make sound only after
@@ -15,47 +12,37 @@
 class WebAudio : public Audio {
  public:
   WebAudio();
-  // Every channel falls silent; the next WebAudio starts afresh.
+  // Every channel falls silent; the next WebAudio starts afresh, but for the tracks decoded.
   ~WebAudio() override;
   WebAudio(const WebAudio&) = delete;
   WebAudio& operator=(const WebAudio&) = delete;
 
   Channel allocateChannel() override;
-  // The file is only named here: decodeSome() reads it once the sounds' files have come, after the
-  // first picture, which no sound is in, and decodes a track a piece at a time, which sounds once
-  // it is whole (Web Audio plays whole buffers), so loading does not hold up the page.
+  // The file is only named here: readSome() reads it once the sounds' files have come, after the
+  // first picture, which no sound is in. An effect sounds once it is read. A track is checked here
+  // and then decoded whole by the browser's own decoder, away from the page's main thread, and
+  // sounds once it is whole (Web Audio plays whole buffers); the browser keeps it for the games
+  // after. So loading never holds up the page.
   Sound loadSound(const std::string& path, bool loop) override;
   void cueSound(Sound sound, Channel channel) override;
   void setChannelVolume(Channel channel, float volume) override;
   void setChannelPaused(Channel channel, bool paused) override;
 
-  // Reads the files named so far, once they have come, and hands their effects to the page, then
-  // decodes tracks, for about `milliseconds`; of the tracks, the one a playing channel waits for
-  // comes first. Throws LoadError, with the file's name, for a file that cannot be read or decoded.
-  void decodeSome(double milliseconds);
+  // Reads the files named so far, once they have come, for about `milliseconds`: hands effects'
+  // samples to the page and tracks' files to the browser's decoder. Throws LoadError, with the
+  // file's name, for a file that cannot be read, or that the browser could not decode.
+  void readSome(double milliseconds);
 
  private:
   struct File {
-    int sound;
     std::string path;
     bool loop;
   };
-  struct Track {
-    int sound;
-    std::unique_ptr<OggStream> stream;
-  };
-  struct ChannelState {
-    int sound = -1;
-    bool paused = false;
-  };
+  bool valid(Channel channel) const { return channel.id >= 0 && channel.id < fChannelCount; }
 
-  bool valid(Channel channel) const { return channel.id >= 0 && static_cast<size_t>(channel.id) < fChannels.size(); }
-  // The waiting track that a playing channel holds, else the first one.
-  size_t nextTrack() const;
-
-  std::vector<ChannelState> fChannels;
-  // Files named by loadSound() and not read yet, in the order they were named.
-  std::deque<File> fFiles;
-  std::vector<Track> fTracks;
-  int fSounds = 0;
+  // The channels' state is the page's (web_audio.js).
+  int fChannelCount = 0;
+  // Every file named by loadSound(), by sound; those before fRead have been read.
+  std::vector<File> fFiles;
+  size_t fRead = 0;
 };

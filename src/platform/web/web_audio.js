@@ -1,13 +1,66 @@
+// The browser's own decoder for the music's Ogg Vorbis files. It decodes away from the page's main
+// thread, one track at a time, the one that a playing channel waits for first, and keeps every
+// track it has decoded for the games after.
+class TrackDecoder {
+  constructor() {
+    // Tracks by file name: decoded, and wanted (waiting or being decoded) with those that wait.
+    this.decoded = new Map();
+    this.wanted = new Map();
+    this.busy = false;
+  }
+
+  // The track's buffer goes to sound `index` of `audio` once it is decoded.
+  want(audio, index, name, bytes) {
+    const buffer = this.decoded.get(name);
+    if (buffer !== undefined) {
+      audio.setBuffer(index, buffer);
+      return;
+    }
+    if (!this.wanted.has(name)) this.wanted.set(name, {bytes: bytes.slice(), takers: []});
+    this.wanted.get(name).takers.push({audio, index});
+    this.next();
+  }
+
+  // A game that has ended takes no tracks; one being decoded is still kept.
+  forget(audio) {
+    for (const track of this.wanted.values()) track.takers = track.takers.filter((taker) => taker.audio !== audio);
+  }
+
+  next() {
+    if (this.busy) return;
+    const taken = [...this.wanted].filter(([, track]) => track.takers.length > 0);
+    if (taken.length === 0) return;
+    const urgent = taken.find(([, track]) => track.takers.some((taker) => taker.audio.waitsFor(taker.index)));
+    const [name, track] = urgent === undefined ? taken[0] : urgent;
+    this.busy = true;
+    // An offline context decodes without the player's leave to make sound; the file's rate is kept.
+    new OfflineAudioContext(1, 1, QuorvelAudio.RATE).decodeAudioData(track.bytes.buffer).then((buffer) => {
+      this.decoded.set(name, buffer);
+      for (const taker of track.takers) taker.audio.setBuffer(taker.index, buffer);
+    }, () => {
+      for (const taker of track.takers) taker.audio.undecodedTrack = taker.index;
+    }).finally(() => {
+      this.wanted.delete(name);
+      this.busy = false;
+      this.next();
+    });
+  }
+}
+
 // The channels of the game's sound on Web Audio. Each channel holds one sound, a volume and a
 // pause flag, like the desktop's mixer; a playing channel is a buffer source feeding a fade
 // gain and then the channel's gain. A sound cut off or paused fades out over 5 ms and a resumed
 // one fades in, so neither clicks.
 class QuorvelAudio {
-  // context: the page's audio context once the player has allowed sound, else null.
-  constructor(context) {
-    this.context = context;
+  // before: the previous game's, whose speakers (once the player has allowed sound) and decoded
+  // tracks this one takes over, or undefined.
+  constructor(before) {
+    this.context = before === undefined ? null : before.context;
+    this.tracks = before === undefined ? new TrackDecoder() : before.tracks;
     this.sounds = [];
     this.channels = [];
+    // A track that the browser could not decode, if any.
+    this.undecodedTrack = -1;
   }
 
   static get RATE() { return 44100; }
@@ -26,13 +79,12 @@ class QuorvelAudio {
     channel.gain.connect(this.context.destination);
   }
 
-  // A sound whose samples come with setSamples, now or once they are decoded.
+  // A sound whose samples come with setSamples or decodeTrack.
   addSound(loop) {
     this.sounds.push({buffer: null, loop});
   }
 
   // 16-bit interleaved samples at 44100 frames a second, copied into a buffer of their own.
-  // Channels that were left playing the sound while it was not there yet start it now.
   setSamples(index, samples, channels) {
     const frames = samples.length / channels;
     const buffer = new AudioBuffer({length: Math.max(frames, 1), numberOfChannels: channels,
@@ -41,10 +93,25 @@ class QuorvelAudio {
       const out = buffer.getChannelData(c);
       for (let i = 0; i < frames; ++i) out[i] = samples[i * channels + c] / 32768;
     }
+    this.setBuffer(index, buffer);
+  }
+
+  // The bytes of a track's Ogg Vorbis file named `name`, which the browser decodes.
+  decodeTrack(index, name, bytes) {
+    this.tracks.want(this, index, name, bytes);
+  }
+
+  // Channels that were left playing the sound while it was not there yet start it now.
+  setBuffer(index, buffer) {
     this.sounds[index].buffer = buffer;
     for (const channel of this.channels) {
       if (channel.sound === index && !channel.paused && channel.source === null) this.play(channel);
     }
+  }
+
+  // Whether a channel plays the sound, or would if it were there.
+  waitsFor(index) {
+    return this.channels.some((channel) => channel.sound === index && !channel.paused);
   }
 
   // Called at the player's first key or click: only then may a page make sound. Channels that
@@ -113,9 +180,10 @@ class QuorvelAudio {
     channel.fade = fade;
   }
 
-  // The game's end: whatever plays fades out.
+  // The game's end: whatever plays fades out, and tracks decoded later are not for this game.
   stopAll() {
     for (const channel of this.channels) this.stop(channel);
+    this.tracks.forget(this);
   }
 
   stop(channel) {
