@@ -1,8 +1,9 @@
 // The game's page beside bare_page.html, a bare WebGL 2 page that draws the title's work, in one
 // headless Chromium run: frames a second and CPU (all of Chromium's processes, % of one core, and
-// milliseconds of it per frame) over SECONDS after a warm-up, for the title on a desktop and with the touch controls beside and
-// over the picture; the first title frame of a visit from the browser's cache and of one served by
-// the service worker, median of VISITS; and the page's weight, raw and gzipped.
+// milliseconds of it per frame) over SECONDS after a warm-up, for the title on a desktop and with
+// the touch controls beside and over the picture; the first title frame of a visit from the
+// browser's cache and of one served by the service worker, median of VISITS; and the page's
+// weight, raw and gzipped.
 //   node bench/web/page_figures.js PAGE_FOLDER [SECONDS] [VISITS]
 "use strict";
 const fs = require("fs");
@@ -130,7 +131,8 @@ async function main() {
       const game = await running(browser, `${url}/game/`, view);
       // Where both pages keep every core busy, CPU % says only that; its time per frame tells them apart.
       console.log(`${view.name}: frames a second: game ${game.fps.toFixed(1)}, bare ${bare.fps.toFixed(1)}; ` +
-                  `CPU: game ${percent(game.cpu)}, bare ${percent(bare.cpu)}, ratio ${(game.cpu / bare.cpu).toFixed(2)}; ` +
+                  `CPU: game ${percent(game.cpu)}, bare ${percent(bare.cpu)}, ` +
+                  `ratio ${(game.cpu / bare.cpu).toFixed(2)}; ` +
                   `CPU per frame: game ${game.cpuPerFrame.toFixed(1)} ms, bare ${bare.cpuPerFrame.toFixed(1)} ms`);
     }
     const bareCached = await visits(browser, `${url}/bare/`, "block");
