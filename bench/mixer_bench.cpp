@@ -7,9 +7,9 @@
 
 #include "platform/decode/asset_path.h"
 #include "platform/decode/sound_file.h"
-#include "platform/mixer.h"
+#include "platform/toolkit/mixer.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/spsc_queue.h"
+#include "platform/toolkit/spsc_queue.h"
 #include "sound/sound_player.h"
 
 // The audio figures: start-up cost and memory of the game's sounds, the mixer's CPU per second

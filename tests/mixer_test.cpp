@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "platform/mixer.h"
-#include "platform/spsc_queue.h"
+#include "platform/toolkit/mixer.h"
+#include "platform/toolkit/spsc_queue.h"
 
 namespace {
 

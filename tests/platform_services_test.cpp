@@ -4,8 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/keyboard_state.h"
-#include "platform/random.h"
+#include "platform/toolkit/keyboard_state.h"
+#include "platform/toolkit/random.h"
 #include "gtest/gtest.h"
 
 namespace {

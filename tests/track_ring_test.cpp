@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/decode/ogg_decoder.h"
-#include "platform/mixer.h"
+#include "platform/toolkit/mixer.h"
 #include "support/sound_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_data.h"
+#include "platform/toolkit/sound_data.h"
 
 // Tracks longer than this are refused before any sample memory is taken.
 constexpr size_t MAX_TRACK_FRAMES = size_t{10} * 60 * SoundData::RATE;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/decode/ogg_decoder.h"
-#include "platform/sound_data.h"
+#include "platform/toolkit/sound_data.h"
 
 // A sound file as the audio layers keep it: a WAV is decoded whole; an Ogg Vorbis track comes
 // with the stream that goes on decoding it.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sound_data.h"
+#include "platform/toolkit/sound_data.h"
 
 // WAV files longer than this are refused before any sample memory is taken (about 6 minutes).
 constexpr size_t MAX_WAV_DATA_BYTES = 64u << 20;

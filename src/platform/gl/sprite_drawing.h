@@ -14,7 +14,7 @@
 #include "platform/gl/sprite_renderer.h"
 #include "platform/gl/texture_atlas.h"
 #include "platform/platform.h"
-#include "platform/worker_thread.h"
+#include "platform/toolkit/worker_thread.h"
 
 // The game's drawing calls as every GL platform serves them: pictures and glyphs decoded into the
 // atlas (so they load before any window exists and outlive every context), the drawing state

@@ -8,8 +8,8 @@
 
 #include "platform/audio.h"
 #include "platform/decode/ogg_decoder.h"
-#include "platform/mixer.h"
-#include "platform/sound_data.h"
+#include "platform/toolkit/mixer.h"
+#include "platform/toolkit/sound_data.h"
 
 // One recorded audio call.
 struct AudioCall {

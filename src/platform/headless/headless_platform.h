@@ -7,9 +7,9 @@
 
 #include "platform/decode/font_rasterizer.h"
 #include "platform/decode/image_table.h"
-#include "platform/keyboard_state.h"
+#include "platform/toolkit/keyboard_state.h"
 #include "platform/platform.h"
-#include "platform/random.h"
+#include "platform/toolkit/random.h"
 
 // One recorded drawing call with the drawing state it was made in.
 struct DrawCall {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/controls.h"
+#include "platform/toolkit/controls.h"
 
 // Game controllers that SDL's controller database knows, read as the keys they stand for through
 // the table of controls. Controllers may come and go at any time; one that goes lets go of every

@@ -15,11 +15,11 @@
 #include "platform/audio.h"
 #include "platform/decode/ogg_decoder.h"
 #include "platform/decode/sound_file.h"
-#include "platform/mixer.h"
+#include "platform/toolkit/mixer.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sound_data.h"
-#include "platform/spsc_queue.h"
-#include "platform/worker_thread.h"
+#include "platform/toolkit/sound_data.h"
+#include "platform/toolkit/spsc_queue.h"
+#include "platform/toolkit/worker_thread.h"
 
 // The audio layer on the system's default sound output through SDL. The game's thread only queues
 // commands; SDL's audio thread takes them and mixes, so neither ever waits for the other, and the

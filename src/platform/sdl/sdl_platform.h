@@ -11,9 +11,9 @@
 
 #include "platform/gl/sprite_drawing.h"
 #include "platform/gl/sprite_renderer.h"
-#include "platform/keyboard_state.h"
+#include "platform/toolkit/keyboard_state.h"
 #include "platform/platform.h"
-#include "platform/random.h"
+#include "platform/toolkit/random.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gamepad.h"
 

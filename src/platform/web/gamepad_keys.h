@@ -2,7 +2,7 @@
 
 #include <emscripten/html5.h>
 
-#include "platform/controls.h"
+#include "platform/toolkit/controls.h"
 
 // Reads a gamepad in the browser's standard layout as the controls of the table of controls,
 // and so as the keys they stand for.

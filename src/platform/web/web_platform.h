@@ -8,10 +8,10 @@
 
 #include "platform/gl/sprite_drawing.h"
 #include "platform/gl/sprite_renderer.h"
-#include "platform/controls.h"
-#include "platform/keyboard_state.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/keyboard_state.h"
 #include "platform/platform.h"
-#include "platform/random.h"
+#include "platform/toolkit/random.h"
 #include "platform/web/gamepad_keys.h"
 
 // The platform in a browser page: WebGL 2 on the page's canvas (sized by the page in device

@@ -8,7 +8,7 @@
 #include "replay/check_lines.h"
 #include "replay/replay_check.h"
 #include "replay/replay_file.h"
-#include "replay/replay_window.h"
+#include "programs/replay/replay_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/worker_thread.h"
+#include "platform/toolkit/worker_thread.h"
 
 #ifdef __linux__
 #include <sys/resource.h>

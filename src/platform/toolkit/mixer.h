@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/sound_data.h"
+#include "platform/toolkit/sound_data.h"
 
 // One change to a channel, as the audio layers pass it from the game's thread to the mixer's.
 struct MixerCommand {

@@ -1,4 +1,4 @@
-#include "platform/random.h"
+#include "platform/toolkit/random.h"
 
 #include <utility>
 

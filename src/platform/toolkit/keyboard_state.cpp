@@ -1,4 +1,4 @@
-#include "platform/keyboard_state.h"
+#include "platform/toolkit/keyboard_state.h"
 
 void KeyboardState::press(int key, bool repeat) {
   if (!valid(key) || repeat) return;

@@ -1,4 +1,4 @@
-#include "replay/replay_window.h"
+#include "programs/replay/replay_window.h"
 
 #include <iostream>
 

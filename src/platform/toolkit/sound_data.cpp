@@ -1,4 +1,4 @@
-#include "platform/sound_data.h"
+#include "platform/toolkit/sound_data.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "replay/replay_window.h"
+#include "programs/replay/replay_window.h"
 
 // The WebAssembly build of quorvel-replay runs under node, where there is no window to play in;
 // the page itself records games.
