@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "aircraft/bomb.h"
@@ -36,10 +38,17 @@ std::shared_ptr<T> bareAt(float x, float y) {
 class WorldHashTest : public HeadlessTest {};
 
 struct HashCase {
-  const char* what;
+  std::string what;
   std::function<void()> change;
   std::function<void()> undo;
 };
+
+// Sets field to value for the change and back to what it holds now for the undo.
+template <class Field>
+HashCase setTo(std::string what, Field& field, std::type_identity_t<Field> value) {
+  const Field before = field;
+  return {std::move(what), [&field, value] { field = value; }, [&field, before] { field = before; }};
+}
 
 // Each change must show in the hash, and undoing it must give the first hash back.
 void expectEveryChangeShows(const std::vector<HashCase>& cases) {
@@ -50,6 +59,19 @@ void expectEveryChangeShows(const std::vector<HashCase>& cases) {
     c.undo();
     EXPECT_EQ(worldHash(), base) << c.what;
   }
+}
+
+// The fields every entity hashes, each changed on the entity of the given kind.
+void addEntityFieldCases(std::vector<HashCase>& cases, const std::string& kind, TEntity& entity) {
+  cases.push_back(setTo(kind + "::fX (last bit)", entity.fX, std::nextafter(entity.fX, 1000.0f)));
+  cases.push_back(setTo(kind + "::fY", entity.fY, entity.fY + 1));
+  cases.push_back(setTo(kind + "::fDX", entity.fDX, 0.5f));
+  cases.push_back(setTo(kind + "::fDY", entity.fDY, -0.5f));
+  cases.push_back(setTo(kind + "::fGfx", entity.fGfx, Image{3}));
+  cases.push_back(setTo(kind + "::fFrame", entity.fFrame, 1));
+  cases.push_back(setTo(kind + "::fActive", entity.fActive, 0));
+  cases.push_back(setTo(kind + "::fW", entity.fW, 3));
+  cases.push_back(setTo(kind + "::fH", entity.fH, 3));
 }
 
 TEST_F(WorldHashTest, TheSameWorldHashesAlikeEveryTime) {
@@ -63,49 +85,92 @@ TEST_F(WorldHashTest, TheSameWorldHashesAlikeEveryTime) {
   EXPECT_EQ(worldHash(), first);
 }
 
-TEST_F(WorldHashTest, AnyDifferenceInTheWorldChangesTheHash) {
-  auto probe = bareAt<TBase>(10, 20);
-  auto other = bareAt<TBomb>(30, 40);
-  const float x = probe->fX;
-  expectEveryChangeShows({
-      {"last bit of x", [&] { probe->fX = std::nextafter(x, 100.0f); }, [&] { probe->fX = x; }},
-      {"y", [&] { probe->fY = 21; }, [&] { probe->fY = 20; }},
-      {"dx", [&] { probe->fDX = 0.5f; }, [&] { probe->fDX = 0; }},
-      {"dy", [&] { probe->fDY = -0.5f; }, [&] { probe->fDY = 0; }},
-      {"frame", [&] { other->fFrame = 1; }, [&] { other->fFrame = 0; }},
-      {"active", [&] { other->fActive = 0; }, [&] { other->fActive = 1; }},
-      {"width", [&] { other->fW = 3; }, [&] { other->fW = 0; }},
-      {"height", [&] { other->fH = 3; }, [&] { other->fH = 0; }},
-  });
+// Every field that an entity of any kind hashes, changed alone, changes the hash at once, before
+// it moves anything: its class's own fields, those of its base classes and the shared ones.
+TEST_F(WorldHashTest, EveryFieldOfEveryKindCountsAlone) {
+  auto base = bareAt<TBase>(1, 1);
+  auto bomb = bareAt<TBomb>(2, 2);
+  auto particle = bareAt<TParticle>(3, 3);
+  auto bullet = bareAt<TBullet>(4, 4);
+  auto player = bareAt<TPlayer>(5, 5);
+  auto heli = bareAt<THeli>(6, 6);
+  auto jet = bareAt<TJet>(7, 7);
+  auto jumper = bareAt<TJumper>(8, 8);
+  auto dog = bareAt<TDog>(9, 9);
+  auto scrollChar = bareAt<TScrollChar>(10, 10);
+  scrollChar->fText = "Q";
+
+  std::vector<HashCase> cases = {
+      setTo("TParticle::fAngle", particle->fAngle, 90.0f),
+      setTo("TParticle::fSpeed", particle->fSpeed, 0.5f),
+      setTo("TParticle::fDuration", particle->fDuration, 14),
+      setTo("TParticle::fRotate", particle->fRotate, 1),
+      setTo("TParticle::fXWave", particle->fXWave, 1),
+      setTo("TParticle::fWaveDX", particle->fWaveDX, 0.25f),
+      setTo("TParticle::fWaveCount", particle->fWaveCount, 0.25f),
+      setTo("TParticle::fScale", particle->fScale, 2.0f),
+      setTo("TParticle::fDScale", particle->fDScale, 0.04f),
+      setTo("TBullet::fDuration", bullet->fDuration, 34),
+      setTo("TBullet::fVisible", bullet->fVisible, 1),
+      setTo("TPlayer::fState", player->fState, TPlayer::STATE_EXPLODING),
+      setTo("TPlayer::fExplodingCount", player->fExplodingCount, TPlayer::EXPLODING_COUNT),
+      setTo("TPlayer::fGfxBarrel", player->fGfxBarrel, Image{3}),
+      setTo("TPlayer::fBarrelAngle", player->fBarrelAngle, 90.0f),
+      setTo("TPlayer::fBarrelX", player->fBarrelX, 400.0f),
+      setTo("TPlayer::fBarrelY", player->fBarrelY, 500.0f),
+      setTo("TPlayer::fRecoil", player->fRecoil, TPlayer::RECOIL),
+      setTo("TPlayer::fReload", player->fReload, TPlayer::RELOAD_COUNT),
+      setTo("TPlayer::fRotation", player->fRotation, TPlayer::ROTATION_SPEED),
+      setTo("THeli::fEnergy", heli->fEnergy, 1),
+      setTo("THeli::fDir", heli->fDir, -1),
+      setTo("THeli::fPropAngle", heli->fPropAngle, THeli::PROP_SPEED),
+      setTo("THeli::fMainPropXOffset", heli->fMainPropXOffset, 41),
+      setTo("THeli::fAftPropXOffset", heli->fAftPropXOffset, 5),
+      setTo("THeli::fGfxAftProp", heli->fGfxAftProp, Image{3}),
+      setTo("THeli::fBounce", heli->fBounce, 0.25f),
+      setTo("THeli::fBounceSpeed", heli->fBounceSpeed, THeli::MIN_BOUNCE_SPEED),
+      setTo("THeli::fBounceEffect", heli->fBounceEffect, THeli::MIN_BOUNCE_EFFECT),
+      setTo("TJet::fEnergy", jet->fEnergy, 1),
+      setTo("TJet::fState", jet->fState, 1),
+      setTo("TJet::fDir", jet->fDir, -1),
+      setTo("TJet::fBounce", jet->fBounce, 0.25f),
+      setTo("TJet::fBounceSpeed", jet->fBounceSpeed, TJet::MIN_BOUNCE_SPEED),
+      setTo("TJet::fBounceEffect", jet->fBounceEffect, TJet::MIN_BOUNCE_EFFECT),
+      setTo("TJet::fDropBombX", jet->fDropBombX, 200),
+      setTo("TJet::fDroppedBomb", jet->fDroppedBomb, 1),
+      setTo("TJumper::fState", jumper->fState, TJumper::STATE_ON_PARACHUTE),
+      setTo("TJumper::fJumpX", jumper->fJumpX, 300),
+      setTo("TJumper::fOpenY", jumper->fOpenY, 200),
+      setTo("TJumper::fHeli", jumper->fHeli, heli),
+      setTo("TJumper::fParachuteScale", jumper->fParachuteScale, TJumper::PARA_START_SCALE),
+      setTo("TJumper::fSide", jumper->fSide, 1),
+      setTo("TJumper::fAnimationCount", jumper->fAnimationCount, 5),
+      setTo("TJumper::fLanded", jumper->fLanded, 1),
+      setTo("TDog::fState", dog->fState, TDog::STATE_RESTING),
+      setTo("TDog::fType", dog->fType, TDog::TYPE_FLORB),
+      setTo("TDog::fDir", dog->fDir, -1),
+      setTo("TDog::fLeftBorderX", dog->fLeftBorderX, 20),
+      setTo("TDog::fRightBorderX", dog->fRightBorderX, 380),
+      setTo("TDog::fTargetJumper", dog->fTargetJumper, jumper),
+      setTo("TDog::fAnimationCount", dog->fAnimationCount, 5),
+      setTo("TDog::fEndRestTime", dog->fEndRestTime, 60000),
+      setTo("TDog::fRestZCount", dog->fRestZCount, TDog::REST_Z_COUNT),
+      setTo("TScrollChar::fText", scrollChar->fText, "R"),
+  };
+  const std::pair<std::string, TEntity*> everyKind[] = {
+      {"TBase", base.get()},     {"TBomb", bomb.get()},     {"TParticle", particle.get()},
+      {"TBullet", bullet.get()}, {"TPlayer", player.get()}, {"THeli", heli.get()},
+      {"TJet", jet.get()},       {"TJumper", jumper.get()}, {"TDog", dog.get()},
+      {"TScrollChar", scrollChar.get()},
+  };
+  for (const auto& [kind, entity] : everyKind) addEntityFieldCases(cases, kind, *entity);
+  expectEveryChangeShows(cases);
 }
 
-// A field that only its own class has changes the hash at once, before it moves anything.
-TEST_F(WorldHashTest, TheFieldsOfEveryClassCount) {
-  auto particle = bareAt<TParticle>(1, 1);
-  auto bullet = bareAt<TBullet>(2, 2);
-  auto player = bareAt<TPlayer>(3, 3);
-  auto heli = bareAt<THeli>(4, 4);
-  auto jet = bareAt<TJet>(5, 5);
-  auto jumper = bareAt<TJumper>(6, 6);
+// A followed entity that has left the world list counts as none.
+TEST_F(WorldHashTest, AFollowedEntityThatLeftTheWorldCountsAsNone) {
   auto dog = bareAt<TDog>(7, 7);
-  auto scrollChar = bareAt<TScrollChar>(8, 8);
-  scrollChar->fText = "Q";
-  auto gone = std::make_shared<TJumper>();
-  expectEveryChangeShows({
-      {"particle scale", [&] { particle->fScale = 2; }, [&] { particle->fScale = 0; }},
-      {"bullet visible", [&] { bullet->fVisible = 1; }, [&] { bullet->fVisible = 0; }},
-      {"barrel angle", [&] { player->fBarrelAngle = 90; }, [&] { player->fBarrelAngle = 0; }},
-      {"aircraft energy", [&] { heli->fEnergy = 1; }, [&] { heli->fEnergy = 0; }},
-      {"heli bounce", [&] { heli->fBounce = 0.25f; }, [&] { heli->fBounce = 0; }},
-      {"jet dropped its bomb", [&] { jet->fDroppedBomb = 1; }, [&] { jet->fDroppedBomb = 0; }},
-      {"jumper state", [&] { jumper->fState = TJumper::STATE_ON_PARACHUTE; }, [&] { jumper->fState = 0; }},
-      {"jumper's helicopter", [&] { jumper->fHeli = heli; }, [&] { jumper->fHeli.reset(); }},
-      {"dog's rest", [&] { dog->fEndRestTime = 60000; }, [&] { dog->fEndRestTime = 0; }},
-      {"dog's target", [&] { dog->fTargetJumper = jumper; }, [&] { dog->fTargetJumper.reset(); }},
-      {"credits character", [&] { scrollChar->fText = "R"; }, [&] { scrollChar->fText = "Q"; }},
-  });
-  // A followed entity that has left the world list counts as none.
-  dog->fTargetJumper = gone;
+  dog->fTargetJumper = std::make_shared<TJumper>();
   const uint64_t followingGone = worldHash();
   dog->fTargetJumper.reset();
   EXPECT_EQ(worldHash(), followingGone);

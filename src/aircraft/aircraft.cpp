@@ -27,3 +27,8 @@ void TAircraft::explode() {
                                              TSoundPlayer::SOUND_EXPLOSION_3, TSoundPlayer::SOUND_EXPLOSION_4};
   TSoundPlayer::play(EXPLOSION_SOUNDS[platform().randInt(1, 4) - 1]);
 }
+
+void TAircraft::hashFields(StateHasher& hasher) const {
+  TEntity::hashFields(hasher);
+  hasher.add(fEnergy);
+}

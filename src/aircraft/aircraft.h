@@ -11,6 +11,7 @@ class TAircraft : public TEntity {
   static constexpr uint32_t KIND = KIND_AIRCRAFT;
 
   int fEnergy = 0;
+  void hashFields(StateHasher& hasher) const override;
 
   void update() override;
   void think() override {}

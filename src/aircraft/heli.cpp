@@ -116,3 +116,15 @@ float THeli::getJumperX() {
 float THeli::getJumperY() { return fY + static_cast<float>(DOOR_Y); }
 
 int THeli::getDir() { return fDir; }
+
+void THeli::hashFields(StateHasher& hasher) const {
+  TAircraft::hashFields(hasher);
+  hasher.add(fDir);
+  hasher.add(fPropAngle);
+  hasher.add(fMainPropXOffset);
+  hasher.add(fAftPropXOffset);
+  hasher.add(fGfxAftProp.id);
+  hasher.add(fBounce);
+  hasher.add(fBounceSpeed);
+  hasher.add(fBounceEffect);
+}

@@ -29,6 +29,7 @@ class THeli : public TAircraft {
   float fBounce = 0.0f;
   float fBounceSpeed = 0.0f;
   float fBounceEffect = 0.0f;
+  void hashFields(StateHasher& hasher) const override;
 
   THeli() : TAircraft(KIND) {}
 

@@ -112,3 +112,14 @@ void TJet::draw() {
   platform().drawImage(fGfx, fX + static_cast<float>(fW / 2), fY + static_cast<float>(fH / 2), fFrame);
   platform().setRotation(0.0f);
 }
+
+void TJet::hashFields(StateHasher& hasher) const {
+  TAircraft::hashFields(hasher);
+  hasher.add(fState);
+  hasher.add(fDir);
+  hasher.add(fBounce);
+  hasher.add(fBounceSpeed);
+  hasher.add(fBounceEffect);
+  hasher.add(fDropBombX);
+  hasher.add(fDroppedBomb);
+}

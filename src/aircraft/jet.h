@@ -25,6 +25,7 @@ class TJet : public TAircraft {
   float fBounceEffect = 0.0f;
   int fDropBombX = 0;
   int fDroppedBomb = 0;
+  void hashFields(StateHasher& hasher) const override;
 
   TJet() : TAircraft(KIND) {}
 

@@ -92,3 +92,9 @@ void TBullet::move() {
 void TBullet::draw() {
   if (fVisible != 0) TEntity::draw();
 }
+
+void TBullet::hashFields(StateHasher& hasher) const {
+  TEntity::hashFields(hasher);
+  hasher.add(fDuration);
+  hasher.add(fVisible);
+}

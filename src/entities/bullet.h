@@ -16,6 +16,7 @@ class TBullet : public TEntity {
 
   int fDuration = 0;
   int fVisible = 0;
+  void hashFields(StateHasher& hasher) const override;
 
   TBullet() : TEntity(KIND) {}
 

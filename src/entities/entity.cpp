@@ -4,6 +4,26 @@
 
 EntityList TEntity::entityList;
 
+void TEntity::hashFields(StateHasher& hasher) const {
+  hasher.add(kinds());
+  hasher.add(fX);
+  hasher.add(fY);
+  hasher.add(fDX);
+  hasher.add(fDY);
+  hasher.add(fGfx.id);
+  hasher.add(fFrame);
+  hasher.add(fActive);
+  hasher.add(fW);
+  hasher.add(fH);
+}
+
+int32_t TEntity::placeInList(const TEntity* entity) {
+  for (size_t i = 0; i < entityList.size(); ++i) {
+    if (entityList[i].get() == entity) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
 void TEntity::init() {
   fX = 0.0f;
   fY = 0.0f;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "entities/state_hasher.h"
 #include "platform/platform.h"
 
 // One bit per entity class. A class's mask holds its own bit and its ancestors' bits, so that a
@@ -39,6 +40,11 @@ class TEntity {
   int fW = 0;
   int fH = 0;
 
+  // Adds this entity to the world hash: its class bits and the fields above. Every class with
+  // fields of its own overrides it beside them, calling its base class's first, so that a field
+  // and its place in the hash are written down together.
+  virtual void hashFields(StateHasher& hasher) const;
+
   virtual ~TEntity() = default;
   // The class bits of this entity (KIND of its class), for passes and the world hash.
   uint32_t kinds() const { return fKinds; }
@@ -72,6 +78,10 @@ class TEntity {
   // The world list. Passes iterate it by index, so entities appended during a pass are visited
   // by that pass; only removeInactive and removeAll take entities out.
   static const EntityList& list() { return entityList; }
+
+  // An entity's place in the world list; -1 for none or one that has already left the list. An
+  // entity another one follows counts in the world hash by this place.
+  static int32_t placeInList(const TEntity* entity);
 
   // The entity as a T when it is one (or of a class derived from T), else null.
   template <class T>

@@ -126,3 +126,16 @@ void TParticle::draw() {
   platform().setRotation(0.0f);
   platform().setScale(1.0f, 1.0f);
 }
+
+void TParticle::hashFields(StateHasher& hasher) const {
+  TEntity::hashFields(hasher);
+  hasher.add(fAngle);
+  hasher.add(fSpeed);
+  hasher.add(fDuration);
+  hasher.add(fRotate);
+  hasher.add(fXWave);
+  hasher.add(fWaveDX);
+  hasher.add(fWaveCount);
+  hasher.add(fScale);
+  hasher.add(fDScale);
+}

@@ -37,6 +37,7 @@ class TParticle : public TEntity {
   float fWaveCount = 0.0f;
   float fScale = 0.0f;
   float fDScale = 0.0f;
+  void hashFields(StateHasher& hasher) const override;
 
   TParticle() : TEntity(KIND) {}
 

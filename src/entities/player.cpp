@@ -135,3 +135,16 @@ void TPlayer::switchToState(int state) {
 void TPlayer::getHit() {
   if (fState != STATE_EXPLODING) switchToState(STATE_EXPLODING);
 }
+
+void TPlayer::hashFields(StateHasher& hasher) const {
+  TEntity::hashFields(hasher);
+  hasher.add(fState);
+  hasher.add(fExplodingCount);
+  hasher.add(fGfxBarrel.id);
+  hasher.add(fBarrelAngle);
+  hasher.add(fBarrelX);
+  hasher.add(fBarrelY);
+  hasher.add(fRecoil);
+  hasher.add(fReload);
+  hasher.add(fRotation);
+}

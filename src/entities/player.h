@@ -32,6 +32,7 @@ class TPlayer : public TEntity {
   float fRecoil = 0.0f;
   int fReload = 0;
   float fRotation = 0.0f;
+  void hashFields(StateHasher& hasher) const override;
 
   TPlayer() : TEntity(KIND) {}
 

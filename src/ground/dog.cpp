@@ -160,3 +160,16 @@ void TDog::attackJumper(const std::shared_ptr<TJumper>& jumper) {
 }
 
 void TDog::drawLight() { platform().drawImage(dogLightImage, fX, static_cast<float>(TConstants::GROUND_Y), 0); }
+
+void TDog::hashFields(StateHasher& hasher) const {
+  TEntity::hashFields(hasher);
+  hasher.add(fState);
+  hasher.add(fType);
+  hasher.add(fDir);
+  hasher.add(fLeftBorderX);
+  hasher.add(fRightBorderX);
+  hasher.add(placeInList(fTargetJumper.get()));
+  hasher.add(fAnimationCount);
+  hasher.add(fEndRestTime);
+  hasher.add(fRestZCount);
+}

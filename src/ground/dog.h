@@ -41,6 +41,7 @@ class TDog : public TEntity {
   int fAnimationCount = 0;
   int fEndRestTime = 0;
   int fRestZCount = 0;
+  void hashFields(StateHasher& hasher) const override;
 
   TDog() : TEntity(KIND) {}
 

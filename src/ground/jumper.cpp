@@ -234,3 +234,15 @@ void TJumper::getHit() {
 void TJumper::explode() {
   TSoundPlayer::play(TSoundPlayer::SOUND_JUMPER_HURT_1 + platform().randInt(1, 5) - 1);
 }
+
+void TJumper::hashFields(StateHasher& hasher) const {
+  TEntity::hashFields(hasher);
+  hasher.add(fState);
+  hasher.add(fJumpX);
+  hasher.add(fOpenY);
+  hasher.add(placeInList(fHeli.get()));
+  hasher.add(fParachuteScale);
+  hasher.add(fSide);
+  hasher.add(fAnimationCount);
+  hasher.add(fLanded);
+}

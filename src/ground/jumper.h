@@ -61,6 +61,7 @@ class TJumper : public TEntity {
   int fSide = 0;
   int fAnimationCount = 0;
   int fLanded = 0;
+  void hashFields(StateHasher& hasher) const override;
 
   TJumper() : TEntity(KIND) {}
 

@@ -34,3 +34,8 @@ void TScrollChar::move() {
   // A character standing exactly at -10 stays; it leaves on the step that takes it further left.
   if (!(fX >= -10.0f)) fActive = 0;
 }
+
+void TScrollChar::hashFields(StateHasher& hasher) const {
+  TEntity::hashFields(hasher);
+  hasher.add(fText);
+}

@@ -13,6 +13,7 @@ class TScrollChar : public TEntity {
   static constexpr float SPEED = 0.3f;
 
   std::string fText;
+  void hashFields(StateHasher& hasher) const override;
 
   TScrollChar() : TEntity(KIND) {}
 
