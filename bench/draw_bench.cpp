@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "entities/entity.h"
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/decode/sound_file.h"
 #include "platform/toolkit/mixer.h"
 #include "platform/sdl/sdl_audio.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/decode/font_rasterizer.h"
 #include "platform/load_error.h"
 #include "support/headless_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bitmap_font.h"
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/decode/font_rasterizer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/decode/png_decoder.h"
 
 namespace {

@@ -93,7 +93,7 @@ TEST_F(ReplayPlatformTest, ReadsTheRecordingDoesNotHoldAreAnsweredSafelyAndCount
   EXPECT_EQ(player.keyDown(-3), false);
   player.endStep();
   EXPECT_EQ(player.mismatches(), 6) << "five unrecorded reads and the unread M";
-  EXPECT_EQ(player.firstMismatchSpan(), 2);
+  EXPECT_EQ(player.firstMismatchStep(), 2);
 }
 
 TEST_F(ReplayPlatformTest, OutsideAStepEverythingComesFromThePlatformBeneath) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 
 namespace {
 

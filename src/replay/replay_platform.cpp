@@ -4,7 +4,7 @@ void ReplayPlatform::beginStep(const std::vector<ReplayRead>& reads) {
   fReads = reads;
   fUsed.assign(fReads.size(), false);
   fInStep = true;
-  ++fSpan;
+  ++fStep;
 }
 
 void ReplayPlatform::endStep() {
@@ -15,7 +15,7 @@ void ReplayPlatform::endStep() {
 }
 
 void ReplayPlatform::mismatch() {
-  if (fMismatches == 0) fFirstMismatchSpan = fSpan;
+  if (fMismatches == 0) fFirstMismatchStep = fStep;
   ++fMismatches;
 }
 

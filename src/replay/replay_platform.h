@@ -21,9 +21,9 @@ class ReplayPlatform : public ForwardingPlatform {
   // Recorded reads that the game did not make count as mismatches too.
   void endStep();
 
-  // Reads that did not match the recording, and the span (0 is the start-up) of the first one.
+  // Reads that did not match the recording, and the step (0: the start-up) of the first one.
   int mismatches() const { return fMismatches; }
-  int firstMismatchSpan() const { return fFirstMismatchSpan; }
+  int firstMismatchStep() const { return fFirstMismatchStep; }
 
   bool closeRequested() override;
   bool keyDown(int key) override;
@@ -40,9 +40,9 @@ class ReplayPlatform : public ForwardingPlatform {
   std::vector<ReplayRead> fReads;
   std::vector<bool> fUsed;
   bool fInStep = false;
-  int fSpan = -1;
+  int fStep = -1;
   int32_t fLastClock = 0;
   std::array<bool, 256> fLastDown{};
   int fMismatches = 0;
-  int fFirstMismatchSpan = -1;
+  int fFirstMismatchStep = -1;
 };

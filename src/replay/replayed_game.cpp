@@ -3,7 +3,7 @@
 #include "replay/check_lines.h"
 
 ReplayedGame::ReplayedGame(Platform& inner, Audio& audio, const ReplayFile& replay, uint32_t every)
-    : fReplay(replay), fEvery(every), fCursor(replay), fPlayer(inner), fRun(fPlayer, audio) {}
+    : fReplay(replay), fEvery(every), fCursor(replay), fReplayPlatform(inner), fRun(fReplayPlatform, audio) {}
 
 bool ReplayedGame::beginStep() {
   if (!fStarted) {
@@ -12,12 +12,12 @@ bool ReplayedGame::beginStep() {
   } else if (!fCursor.nextStep(fReads)) {
     return false;
   }
-  fPlayer.beginStep(fReads);
+  fReplayPlatform.beginStep(fReads);
   return true;
 }
 
 void ReplayedGame::endStep() {
-  fPlayer.endStep();
+  fReplayPlatform.endStep();
   const uint32_t step = stepsPlayed();
   if (fEvery > 0 && step > 0 && step % fEvery == 0) fCheckpoints += checkpointLine(step);
 }
@@ -27,7 +27,7 @@ CheckSummary ReplayedGame::summary() const {
   summary.stepsPlayed = stepsPlayed();
   summary.lines = fCheckpoints + endLine(summary.stepsPlayed);
   summary.stoppedEarly = summary.stepsPlayed < fReplay.steps;
-  summary.mismatches = fPlayer.mismatches();
-  summary.firstMismatchStep = fPlayer.firstMismatchSpan();
+  summary.mismatches = fReplayPlatform.mismatches();
+  summary.firstMismatchStep = fReplayPlatform.firstMismatchStep();
   return summary;
 }

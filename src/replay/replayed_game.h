@@ -55,7 +55,7 @@ class ReplayedGame : private StepBrackets {
   uint32_t fEvery;
   ReplayCursor fCursor;
   std::vector<ReplayRead> fReads;
-  ReplayPlatform fPlayer;
+  ReplayPlatform fReplayPlatform;
   GameRun fRun;
   bool fStarted = false;
   std::string fCheckpoints;

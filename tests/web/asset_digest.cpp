@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/decode/font_rasterizer.h"
 #include "platform/decode/image_table.h"
 #include "platform/decode/sound_file.h"

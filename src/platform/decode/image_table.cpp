@@ -1,6 +1,6 @@
 #include "platform/decode/image_table.h"
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/load_error.h"
 
 namespace {

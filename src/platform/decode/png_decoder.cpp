@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/load_error.h"
 
 namespace {

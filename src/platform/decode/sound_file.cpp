@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/decode/wav_decoder.h"
 #include "platform/load_error.h"
 

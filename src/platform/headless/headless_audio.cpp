@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/decode/sound_file.h"
 
 Channel HeadlessAudio::allocateChannel() { return Channel{fChannels++}; }

@@ -1,7 +1,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/startup_error.h"

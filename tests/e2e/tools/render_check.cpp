@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 #include "platform/decode/font_rasterizer.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/sdl/sdl_platform.h"

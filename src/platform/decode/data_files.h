@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+// The game's data files: where they are, and reading one whole.
+
 // The folder with the game's graphics/, sound/ and music/: beside the program when they are
 // there (a build folder), else the installed data folder, ../share/quorvel from the program's
 // folder. Neither depends on the working directory. Throws LoadError naming both places when

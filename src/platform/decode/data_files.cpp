@@ -1,4 +1,4 @@
-#include "platform/decode/asset_path.h"
+#include "platform/decode/data_files.h"
 
 #include <cstddef>
 #include <cstdio>
