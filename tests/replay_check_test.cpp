@@ -6,7 +6,7 @@
 #include "replay/replay_check.h"
 #include "replay/replayed_game.h"
 #include "shell/game_mode.h"
-#include "shell/game_state.h"
+#include "shell/fresh_game.h"
 #include "support/headless_recording.h"
 #include "support/sound_player_support.h"
 
@@ -19,7 +19,7 @@ class ReplayCheckTest : public ::testing::Test {
   ~ReplayCheckTest() override { freshProgram(); }
   static void freshProgram() {
     resetSoundPlayer();
-    clearGameState();
+    clearForFreshGame();
   }
 
   // A game played by a script: start, turn and fire for a while, back to the title, quit.

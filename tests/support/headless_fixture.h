@@ -7,7 +7,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/fresh_game.h"
 
 // Installs a fresh headless platform and audio, an empty world and the game's class-level state
 // of a fresh program for each test.
@@ -18,7 +18,7 @@ class HeadlessTest : public ::testing::Test {
     installAudio(&fAudio);
     fPlatform.seedRandom(1);
     TEntity::removeAll();
-    clearGameState();
+    clearForFreshGame();
   }
   ~HeadlessTest() override {
     TEntity::removeAll();
