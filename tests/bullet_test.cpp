@@ -10,7 +10,7 @@ class BulletTest : public SkyTest {
   // The world's part of a logic step: the bullet-aircraft pass, then update and removal.
   static void skyStep() {
     TBullet::checkAircraftCollisions();
-    steps(1);
+    worldPasses(1);
   }
 };
 

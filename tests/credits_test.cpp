@@ -6,6 +6,8 @@
 #include "shell/credits.h"
 #include "shell/scroll_char.h"
 #include "support/game_fixture.h"
+#include "support/headless_fixture.h"
+#include "support/world_passes.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ TEST_F(ScrollCharTest, CreateStartsItMovingLeftAtItsSpeed) {
   EXPECT_EQ(c->fDY, 0.0f);
   EXPECT_EQ(c->fActive, 1);
   ASSERT_EQ(TEntity::list().size(), 1u);
-  steps(10);
+  worldPasses(10);
   EXPECT_NEAR(c->fX, 817.0f, 1e-3);
   EXPECT_EQ(c->fY, 544.0f);
 }
@@ -69,10 +71,10 @@ TEST_F(ScrollCharTest, CreateStartsItMovingLeftAtItsSpeed) {
 TEST_F(ScrollCharTest, StaysAtExactlyMinusTenAndLeavesOnTheStepBelow) {
   auto c = TScrollChar::Create(-9.4f, 544.0f, "A");
   c->fDX = -0.6f;
-  steps(1);
+  worldPasses(1);
   EXPECT_EQ(c->fX, -10.0f);
   EXPECT_EQ(c->fActive, 1);
-  steps(1);
+  worldPasses(1);
   EXPECT_EQ(c->fActive, 0);
   EXPECT_TRUE(TEntity::list().empty());
 }

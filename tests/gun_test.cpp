@@ -16,7 +16,7 @@ class GunTest : public SkyTest {
 
   static void skyStep() {
     TBullet::checkAircraftCollisions();
-    steps(1);
+    worldPasses(1);
   }
 
   std::shared_ptr<TBase> fBase;
@@ -28,7 +28,7 @@ TEST_F(GunTest, BaseStandsCentredOnTheGroundAndNeverChanges) {
   EXPECT_EQ(fBase->fY + static_cast<float>(fBase->fH), 564.0f);
   EXPECT_EQ(fBase->getLeftX(), 400 - fBase->fW / 2);
   EXPECT_EQ(fBase->getRightX(), 400 - fBase->fW / 2 + fBase->fW);
-  steps(100);
+  worldPasses(100);
   EXPECT_EQ(fBase->fX, static_cast<float>(400 - fBase->fW / 2));
   EXPECT_EQ(fBase->fActive, 1);
   fPlatform.clearDraws();

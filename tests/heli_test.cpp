@@ -46,7 +46,7 @@ TEST_F(HeliTest, CrossesTheSkyAndLeavesOnlyOnTheFarSide) {
     float lastX = heli->fX;
     while (heli->fActive != 0 && stepCount < 3000) {
       lastX = heli->fX;
-      steps(1);
+      worldPasses(1);
       ++stepCount;
     }
     // About (800 + 68) / 0.42 steps; it leaves on the first step that ends beyond the far edge.
@@ -65,12 +65,12 @@ TEST_F(HeliTest, CrossesTheSkyAndLeavesOnlyOnTheFarSide) {
 TEST_F(HeliTest, BobsDownFirstAndReturnsAfterOnePeriod) {
   fPlatform.scriptFloats({0.5f, 0.1f});
   auto heli = THeli::Create(100, 50, 1);
-  steps(1);
+  worldPasses(1);
   EXPECT_FLOAT_EQ(heli->fDY, static_cast<float>(std::sin(0.5 * M_PI / 180) * 0.1f));
   EXPECT_GT(heli->fY, 50.0f);
   float lowest = heli->fY;
   for (int i = 1; i < 720; ++i) {
-    steps(1);
+    worldPasses(1);
     lowest = std::fmax(lowest, heli->fY);
   }
   // 720 steps of 0.5 degrees: one whole period, back to about the starting height.
@@ -82,7 +82,7 @@ TEST_F(HeliTest, BobsDownFirstAndReturnsAfterOnePeriod) {
 TEST_F(HeliTest, RotorReturnsExactlyToZeroEverySixtySteps) {
   auto heli = THeli::Create(100, 50, 1);
   for (int i = 1; i <= 60; ++i) {
-    steps(1);
+    worldPasses(1);
     EXPECT_EQ(heli->fPropAngle, static_cast<float>((i * 6) % 360));
   }
   EXPECT_EQ(heli->fPropAngle, 0.0f);

@@ -63,7 +63,7 @@ TEST_F(JetBombTest, JetLeavesOnlyPastTheFarEdge) {
     float lastX = jet->fX;
     while (jet->fActive != 0 && stepCount < 3000) {
       lastX = jet->fX;
-      steps(1);
+      worldPasses(1);
       ++stepCount;
     }
     // About (800 + 68) / 0.6 steps; it leaves on the first step that ends beyond the far edge.
@@ -82,7 +82,7 @@ TEST_F(JetBombTest, JetLeavesOnlyPastTheFarEdge) {
     TEntity::removeAll();
     auto jet = makeJet(c.x, 100, c.dir, c.dir == 1 ? 332 : 468);
     jet->fDroppedBomb = 1;
-    steps(1);
+    worldPasses(1);
     EXPECT_EQ(jet->fActive, 1) << c.x;
   }
 }
@@ -118,7 +118,7 @@ TEST_F(JetBombTest, BombLeavesOnceInTheFirstThinkPastTheDropPoint) {
     int releases = 0;
     for (int step = 0; step < 2000 && jet->fActive != 0; ++step) {
       const float xBeforeStep = jet->fX;
-      steps(1);
+      worldPasses(1);
       const auto bombs = all<TBomb>();
       if (static_cast<int>(bombs.size()) > releases) {
         ++releases;
@@ -227,9 +227,9 @@ TEST_F(JetBombTest, ShrapnelOfAJetShotInThePassHitsAHelicopterInTheSamePass) {
 TEST_F(JetBombTest, JetWhoseCentreReachesTheGroundExplodes) {
   auto jet = makeJet(300, 564 - 17 - 1, 1, 332, 90, 0.3f, 0.2f);
   jet->fDroppedBomb = 1;
-  steps(1);
+  worldPasses(1);
   EXPECT_EQ(jet->fActive, 1);
-  steps(10);
+  worldPasses(10);
   EXPECT_EQ(jet->fActive, 0);
   EXPECT_EQ(particles(TParticle::TYPE_HELI_EXPLOSION).size(), 1u);
   EXPECT_EQ(TScore::getScore(), 0);
@@ -290,7 +290,7 @@ TEST_F(JetBombTest, BombLeavingThroughASideOrTheTopMakesNothing) {
   for (const Case c : {Case{1, 300, 180}, Case{799, 300, 0}, Case{400, 0.5f, 270}}) {
     TEntity::removeAll();
     auto bomb = TBomb::Create(c.x, c.y, c.angle, 2.0f);
-    steps(1);
+    worldPasses(1);
     EXPECT_EQ(bomb->fActive, 0) << c.x;
     EXPECT_TRUE(TEntity::list().empty()) << c.x;
   }

@@ -3,6 +3,7 @@
 #include "entities/particle.h"
 #include "support/draw_state.h"
 #include "support/headless_fixture.h"
+#include "support/world_passes.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(ParticleTest, KindsWithoutPictureAreSpentAtOnceAndNeverDrawn) {
   TEntity::drawAll();
   EXPECT_TRUE(fPlatform.draws().empty());
   expectRestingDrawState(fPlatform);
-  steps(1);
+  worldPasses(1);
   EXPECT_TRUE(TEntity::list().empty());
 }
 

@@ -5,23 +5,13 @@
 #include "replay/check_lines.h"
 #include "replay/replay_check.h"
 #include "replay/replayed_game.h"
-#include "shell/game_mode.h"
-#include "shell/game_state.h"
 #include "support/headless_recording.h"
-#include "support/sound_player_support.h"
 
 namespace {
 
-// Each game here runs from start-up, so put back what a fresh program starts with.
+// Each game here runs from start-up, which gives it a fresh program's state.
 class ReplayCheckTest : public ::testing::Test {
  protected:
-  ReplayCheckTest() { freshProgram(); }
-  ~ReplayCheckTest() override { freshProgram(); }
-  static void freshProgram() {
-    resetSoundPlayer();
-    clearGameState();
-  }
-
   // A game played by a script: start, turn and fire for a while, back to the title, quit.
   static HeadlessRecording scriptedGame(uint32_t seed) {
     uint32_t step = 0;
@@ -60,7 +50,6 @@ TEST_F(ReplayCheckTest, ARecordedGamePlaysBackToTheSameHashesAtEveryCheckpoint) 
   ASSERT_EQ(recording.verdict, 0) << "the game quit from the title by itself";
   const ReplayFile file = parse(recording);
   EXPECT_EQ(file.steps, 3200u);
-  freshProgram();
 
   const CheckSummary summary = checkReplay(file, 500);
   EXPECT_EQ(summary.lines, recording.lines);
@@ -91,7 +80,6 @@ TEST_F(ReplayCheckTest, AReplayedGameSteppedByItsCallerChecksAsTheCheckerDoesAnd
   const HeadlessRecording recording = scriptedGame(11);
   ReplayFile file = parse(recording);
   for (const int stepsPerFrame : {1, 8}) {
-    freshProgram();
     const CheckSummary summary = replayInFrames(file, 500, stepsPerFrame);
     EXPECT_EQ(summary.lines, recording.lines) << stepsPerFrame << " steps a frame";
     EXPECT_EQ(summary.mismatches, 0);
@@ -99,7 +87,6 @@ TEST_F(ReplayCheckTest, AReplayedGameSteppedByItsCallerChecksAsTheCheckerDoesAnd
 
   // The recording's end ends the game, wherever the game itself would have gone on.
   file.steps = 1000;
-  freshProgram();
   const CheckSummary cut = replayInFrames(file, 500, 4);
   EXPECT_EQ(cut.stepsPlayed, 1000u);
   EXPECT_FALSE(cut.stoppedEarly);
@@ -109,7 +96,6 @@ TEST_F(ReplayCheckTest, AReplayedGameSteppedByItsCallerChecksAsTheCheckerDoesAnd
   // Another seed plays another game with the same keys and clock.
   file.steps = 3200;
   file.seed = 12;
-  freshProgram();
   const std::string parted = firstDifference(recording.lines, replayInFrames(file, 500, 4).lines);
   EXPECT_EQ(parted.rfind("at step ", 0), 0u) << parted;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/headless_fixture.h"
-#include "support/sound_player_support.h"
+#include "support/synthetic_sounds.h"
 
 namespace {
 
@@ -14,11 +14,9 @@ using TSP = TSoundPlayer;
 class SoundPlayerTest : public HeadlessTest {
  protected:
   SoundPlayerTest() {
-    resetSoundPlayer();
     provideSyntheticSounds(fAudio);
     TSP::init();
   }
-  ~SoundPlayerTest() override { resetSoundPlayer(); }
 
   static AudioCall cue(Sound sound, Channel channel) {
     AudioCall call;
@@ -189,7 +187,7 @@ TEST_F(SoundPlayerTest, EachRequestMakesItsAudioCalls) {
     SCOPED_TRACE(c.what);
     HeadlessAudio audio;
     installAudio(&audio);
-    resetSoundPlayer();
+    TSP::clearState();
     provideSyntheticSounds(audio);
     TSP::init();
     ASSERT_EQ(TSP::musicChannel, music);
@@ -262,11 +260,7 @@ TEST_F(SoundPlayerHearingTest, SwitchedBackOnDuringAGameThePlayerHearsTheGameTra
 }
 
 // The game's own files, as the program loads them.
-class SoundPlayerFilesTest : public HeadlessTest {
- protected:
-  SoundPlayerFilesTest() { resetSoundPlayer(); }
-  ~SoundPlayerFilesTest() override { resetSoundPlayer(); }
-};
+class SoundPlayerFilesTest : public HeadlessTest {};
 
 TEST_F(SoundPlayerFilesTest, EveryEffectAndBothTracksLoadAndTheTitleMusicIsHeardUnclipped) {
   TSP::init();

@@ -8,7 +8,6 @@
 #include "shell/game_mode.h"
 #include "shell/game_run.h"
 #include "support/guarded_clock_platform.h"
-#include "support/sound_player_support.h"
 
 namespace {
 
@@ -41,16 +40,7 @@ class StartUpPlatform : public GuardedClockPlatform {
   int fStepsThisFrame = 0;
 };
 
-class StartUpTest : public ::testing::Test {
- protected:
-  StartUpTest() { resetSoundPlayer(); }
-  ~StartUpTest() override {
-    TGameMode::removeAllGameObjects();
-    resetSoundPlayer();
-  }
-};
-
-TEST_F(StartUpTest, TheFirstFrameCountsTheTimeInitSpendsLoadingAndAfterMoreThan60MsRunsOneStep) {
+TEST(StartUpTest, TheFirstFrameCountsTheTimeInitSpendsLoadingAndAfterMoreThan60MsRunsOneStep) {
   struct Case {
     int32_t fontLoadMs;  // init loads three fonts
     int firstFrameSteps;
@@ -59,7 +49,6 @@ TEST_F(StartUpTest, TheFirstFrameCountsTheTimeInitSpendsLoadingAndAfterMoreThan6
   for (const Case& c : cases) {
     StartUpPlatform platform(c.fontLoadMs);
     HeadlessAudio audio;
-    resetSoundPlayer();
     platform.setClock(3000);
 
     {

@@ -17,8 +17,8 @@
 #include "entities/score.h"
 #include "ground/dog.h"
 #include "ground/jumper.h"
+#include "shell/fresh_game.h"
 #include "shell/game_mode.h"
-#include "shell/game_state.h"
 #include "shell/scroll_char.h"
 #include "support/headless_fixture.h"
 
@@ -215,8 +215,8 @@ TEST_F(WorldHashTest, EveryClassLevelFieldOfTheGameCountsAloneAndIsCleared) {
   for (const Field& field : fields) {
     field.change();
     EXPECT_NE(worldHash(), fresh) << field.name << " is left out of the world hash";
-    clearGameState();
-    EXPECT_EQ(worldHash(), fresh) << field.name << " is not cleared for a test";
+    clearForFreshGame();
+    EXPECT_EQ(worldHash(), fresh) << field.name << " is not cleared for a fresh game";
   }
 }
 

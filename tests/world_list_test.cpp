@@ -2,6 +2,7 @@
 
 #include "entities/entity.h"
 #include "support/headless_fixture.h"
+#include "support/world_passes.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(WorldListTest, EntityDeactivatedEarlierInThePassIsSkippedThenRemoved) {
 TEST_F(WorldListTest, ConstructedWithoutInitStaysInactiveAndIsRemoved) {
   auto never = TEntity::construct<TProbe>();
   auto live = makeProbe();
-  steps(1);
+  worldPasses(1);
   EXPECT_EQ(never->fUpdates, 0);
   EXPECT_EQ(live->fUpdates, 1);
   ASSERT_EQ(TEntity::list().size(), 1u);

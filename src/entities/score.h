@@ -25,7 +25,7 @@ class TScore {
   static void hashState(StateHasher& hasher);
 
  private:
-  // Class-level state; init clears both, for a new program as for a test fixture.
+  // Class-level state; init clears both, for each fresh game.
   static int score;
   static int hiScore;
 };

@@ -96,7 +96,7 @@ class TJumper : public TEntity {
   static std::shared_ptr<TJumper> getFirstLandedJumper(int side);
   // The bookkeeping below is class-level state. A new game resets it in TGameMode::switchToState;
   // hashState adds it to the world hash (the landing, the base, then each side's landed, pyramid
-  // and moving counts) and clearState gives it a fresh program's zeros, for a test fixture.
+  // and moving counts) and clearState gives it a fresh program's zeros, for each fresh game.
   static void hashState(StateHasher& hasher);
   static void clearState();
 

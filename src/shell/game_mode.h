@@ -66,10 +66,10 @@ class TGameMode {
 
   // The fields below are class-level state. hashState adds to the world hash gameState, wave,
   // wavePart, wavePartEndTime, aircraftCountdown, gameOverCountdown, creditsIndex and
-  // scrollCharCountdown, in that order; clearState gives every field but the fonts and pictures a fresh
-  // program's value, for a test fixture. Left out of the hash: fullScreen (how the window shows, not the game), base,
-  // player and the dogs (hashed as entities while in the world list), creditsText (the same fixed
-  // credits every time) and the fonts and pictures (loaded once).
+  // scrollCharCountdown, in that order; clearState gives every field but the fonts and pictures a
+  // fresh program's value, for each fresh game. Left out of the hash: fullScreen (how the window
+  // shows, not the game), base, player and the dogs (hashed as entities while in the world list),
+  // creditsText (the same fixed credits every time) and the fonts and pictures (loaded once).
   static void hashState(StateHasher& hasher);
   static void clearState();
 

@@ -3,8 +3,8 @@
 #include "entities/constants.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "shell/fresh_game.h"
 #include "shell/game_mode.h"
-#include "shell/game_state.h"
 #include "shell/graphics_loader.h"
 
 namespace {
@@ -39,8 +39,7 @@ FixedStepLoop::Game GameRun::game(uint32_t seed, StepBrackets* brackets) {
   static NoBrackets none;
   StepBrackets& around = brackets != nullptr ? *brackets : none;
   return {[seed, &around] {
-            // A page plays one game after another in the same program; each starts as the first did.
-            clearGameState();
+            clearForFreshGame();
             platform().seedRandom(seed);
             around.beginStep();
             TGameMode::init();

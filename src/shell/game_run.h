@@ -25,10 +25,12 @@ class GameRun {
  public:
   GameRun(Platform& platform, Audio& audio);
 
-  // The game from `seed`, each logic step inside `brackets` when given: init seeds the random
-  // numbers and enters the title, update runs one step (0 once the game or the brackets end it),
-  // draw draws one frame for the caller to present. FixedStepLoop paces it on the platform's
-  // clock; a caller that paces the steps itself calls init once, then update and draw at will.
+  // The game from `seed`, each logic step inside `brackets` when given: init gives the game's
+  // class-level state a fresh program's values, so that every game of a program starts as its
+  // first did, seeds the random numbers and enters the title; update runs one step (0 once the
+  // game or the brackets end it), draw draws one frame for the caller to present. FixedStepLoop
+  // paces it on the platform's clock; a caller that paces the steps itself calls init once, then
+  // update and draw at will.
   FixedStepLoop::Game game(uint32_t seed, StepBrackets* brackets = nullptr);
 
  private:

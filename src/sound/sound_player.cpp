@@ -19,6 +19,18 @@ void TSoundPlayer::init() {
   for (int id = 0; id < MUSIC_COUNT; ++id) musicTracks[id] = audio().loadSound(MUSIC_FILES[id], true);
 }
 
+void TSoundPlayer::clearState() {
+  soundChannels.clear();
+  nextChannel = 0;
+  sounds = {};
+  musicChannel = Channel{};
+  musicTracks = {};
+  currentMusic = -1;
+  currentMusicVolume = 0.0f;
+  musicOff = 0;
+  cuedMusic = -1;
+}
+
 void TSoundPlayer::play(int id) {
   const Channel channel = soundChannels[nextChannel];
   audio().cueSound(sounds[id], channel);

@@ -70,6 +70,10 @@ class TSoundPlayer {
   // The player's music switch.
   static void toggleMusic();
 
+  // The fields below are class-level state; clearState gives them a fresh program's values: no
+  // channels or sounds until init, no track asked for and music on.
+  static void clearState();
+
   static std::vector<Channel> soundChannels;
   static int nextChannel;
   static std::array<Sound, SOUND_COUNT> sounds;

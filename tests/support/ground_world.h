@@ -15,34 +15,22 @@
 #include "ground/jumper.h"
 #include "platform/clock.h"
 #include "shell/game_mode.h"
-#include "shell/graphics_loader.h"
 #include "sound/sound_player.h"
-#include "support/headless_fixture.h"
-#include "support/sound_player_support.h"
+#include "support/game_fixture.h"
 
-// A headless world with every picture and sound loaded, the paratroopers' bookkeeping reset for a
-// base between baseLeftX and baseRightX, and the game mode in the middle of a game whose world the
-// test builds: no turret and no dogs until the test makes them, and no aircraft or wave change to
-// come. step() is the game's own logic step, TGameMode::update.
-class GroundTest : public HeadlessTest {
+// A headless program right after start-up, its game mode put in the middle of a game whose world
+// the test builds: no turret and no dogs until the test makes them, the paratroopers' bookkeeping
+// clear for a base between BASE_LEFT_X and BASE_RIGHT_X, no audio calls recorded yet, and no
+// aircraft or wave change to come. step() is the game's own logic step, TGameMode::update.
+class GroundTest : public GameTest {
  protected:
   static constexpr int BASE_LEFT_X = 370;
   static constexpr int BASE_RIGHT_X = 430;
   static constexpr int BASE_TOP_Y = 520;
 
   GroundTest() {
-    loadAllGraphics();
-    resetSoundPlayer();
-    provideSyntheticSounds(fAudio);
-    TSoundPlayer::init();
-    TScore::init();
+    fAudio.clearCalls();
     freshWorld();
-    fPlatform.setClock(1000);
-  }
-  ~GroundTest() override {
-    TGameMode::removeAllGameObjects();
-    TGameMode::gameState = TGameMode::STATE_TITLE;
-    resetSoundPlayer();
   }
 
   // An empty world in the middle of a game: no turret, no dogs, and the paratroopers' bookkeeping
@@ -57,22 +45,10 @@ class GroundTest : public HeadlessTest {
 
   // One logic step of the game. The spawner and the wave clock run as in any step, but they are
   // held where no aircraft comes and the helicopters' part does not end.
-  void step() {
-    fPlatform.advanceClock(3);
+  int step() override {
     TGameMode::aircraftCountdown = TGameMode::FIRST_HELI_PAUSE;
     TGameMode::wavePartEndTime = clockAdd(fPlatform.millisecs(), TGameMode::WAVE_PART_ONE_LENGTH);
-    TGameMode::update();
-  }
-  void run(int n) {
-    for (int i = 0; i < n; ++i) step();
-  }
-  // Steps until done() holds after a step; returns the steps taken, or -1 after max.
-  int runUntil(const std::function<bool()>& done, int max) {
-    for (int i = 1; i <= max; ++i) {
-      step();
-      if (done()) return i;
-    }
-    return -1;
+    return GameTest::step();
   }
 
   // The gun of a game: the base, the turret on it, and the paratroopers told where the base stands.

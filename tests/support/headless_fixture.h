@@ -2,36 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "entities/entity.h"
 #include "platform/audio.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/fresh_game.h"
 
-// Installs a fresh headless platform and audio, an empty world and the game's class-level state
-// of a fresh program for each test.
+// A fresh headless platform and audio, installed for each test, with a fresh game's empty world
+// and class-level state but none of a program's start-up: the test loads and builds what it needs.
 class HeadlessTest : public ::testing::Test {
  protected:
   HeadlessTest() {
     installPlatform(&fPlatform);
     installAudio(&fAudio);
     fPlatform.seedRandom(1);
-    TEntity::removeAll();
-    clearGameState();
+    clearForFreshGame();
   }
   ~HeadlessTest() override {
-    TEntity::removeAll();
     installAudio(nullptr);
     installPlatform(nullptr);
-  }
-
-  // Runs the world's update and removal passes n times.
-  static void steps(int n) {
-    for (int i = 0; i < n; ++i) {
-      TEntity::updateAll();
-      TEntity::removeInactive();
-    }
   }
 
   HeadlessPlatform fPlatform;

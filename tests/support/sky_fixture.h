@@ -12,28 +12,14 @@
 #include "entities/player.h"
 #include "entities/score.h"
 #include "sound/sound_player.h"
-#include "support/headless_fixture.h"
-#include "support/sound_player_support.h"
+#include "support/game_fixture.h"
+#include "support/world_passes.h"
 
-// A headless world with the gun's, the bullets', the particles' and the aircraft's pictures
-// loaded, a sound player on synthetic sounds and the score at 0.
-class SkyTest : public HeadlessTest {
+// A headless program right after start-up whose world the test builds, with no audio calls
+// recorded yet. worldPasses() runs the world alone, without the game mode's step.
+class SkyTest : public GameTest {
  protected:
-  SkyTest() {
-    TParticle::loadGraphics();
-    TBullet::loadGraphics();
-    TBase::loadGraphics();
-    TPlayer::loadGraphics();
-    THeli::loadGraphics();
-    TJet::loadGraphics();
-    TBomb::loadGraphics();
-    resetSoundPlayer();
-    provideSyntheticSounds(fAudio);
-    TSoundPlayer::init();
-    fAudio.clearCalls();
-    TScore::init();
-  }
-  ~SkyTest() override { resetSoundPlayer(); }
+  SkyTest() { fAudio.clearCalls(); }
 
   // The effects started since the last clearCalls(), by id, in order.
   std::vector<int> playedSounds() const {

@@ -2,11 +2,12 @@
 // matches the desktop's in everything that does not move, the title's music starts at the first
 // key and not before, F switches the browser's full screen on and off, a fire key starts a game
 // that shows "SCORE 0" and "WAVE 1" as the desktop's does, Escape on the title ends the game with
-// the page saying so and "Start again" starting it afresh, the game saved from the page plays to
-// its end in the desktop's quorvel-replay, and the console stays clean throughout. A page whose
-// data file is missing says so in one line, and so does one whose data holds a damaged picture,
-// or whose sounds' package is missing or holds a damaged sound file (the page fetches and reads
-// sounds after its first picture), or whose music the browser cannot decode. Prints the time to the first title frame.
+// the page saying so and "Start again" starting it afresh with the title's music, the game saved
+// from the page plays to its end in the desktop's quorvel-replay, and the console stays clean
+// throughout. A page whose data file is missing says so in one line, and so does one whose data
+// holds a damaged picture, or whose sounds' package is missing or holds a damaged sound file (the
+// page fetches and reads sounds after its first picture), or whose music the browser cannot
+// decode. Prints the time to the first title frame.
 //   node page_test.js PAGE_FOLDER REFERENCE_FOLDER QUORVEL_REPLAY
 // REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames); QUORVEL_REPLAY is
 // the desktop's program.
@@ -30,6 +31,19 @@ async function expectLike(page, what, shot, reference, regions) {
   const {different, total} = await differentPixels(page, shot, reference, regions);
   console.log(`${what}: ${different} of ${total} pixels differ from the desktop's`);
   if (different > total * PIXEL_SHARE) throw new Error(`${what} does not look like the desktop's`);
+}
+
+// The channel that plays a looping sound, the music: its place, its sound and its volume, or null
+// while none plays.
+function playingMusic(page) {
+  return page.evaluate(() => {
+    const audio = Module.quorvelAudio;
+    const index = audio.channels.findIndex(
+        (channel) => channel.source !== null && audio.sounds[channel.sound].loop);
+    if (index < 0) return null;
+    const channel = audio.channels[index];
+    return {channel: index, sound: channel.sound, volume: channel.volume};
+  });
 }
 
 function pageMessage(page, start) {
@@ -73,8 +87,7 @@ async function main() {
     const silent = await page.evaluate(() => Module.quorvelAudio.context === null);
     if (!silent) throw new Error("the page made sound before the player's first key");
     await page.keyboard.press("F");
-    await poll("the title's music", () => page.evaluate(() => Module.quorvelAudio.channels.some(
-        (channel) => channel.source !== null && Module.quorvelAudio.sounds[channel.sound].loop)));
+    const titleMusic = await poll("the title's music", () => playingMusic(page));
     console.log("the music started at the first key");
     await poll("full screen", () => page.evaluate(() => document.fullscreenElement !== null));
     await page.keyboard.press("F");
@@ -115,6 +128,14 @@ async function main() {
       return shown && !document.getElementById("canvas").hidden;
     }).catch(() => false));
     console.log("Start again brought the title back");
+    // The game started again is a fresh one: its title's track plays on the same channel at the
+    // same volume as the first title's did.
+    const musicAgain = await poll("the title's music after starting again", () => playingMusic(page));
+    if (JSON.stringify(musicAgain) !== JSON.stringify(titleMusic)) {
+      throw new Error(`after starting again the music is ${JSON.stringify(musicAgain)}, ` +
+                      `on the first title it was ${JSON.stringify(titleMusic)}`);
+    }
+    console.log("the title's music plays again after starting again");
 
     // The loading line shows only while a start is slow, here with the data file held back.
     const slow = await browser.newPage();

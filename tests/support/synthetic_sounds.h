@@ -1,24 +1,9 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/headless/headless_audio.h"
 #include "sound/sound_player.h"
-
-// The sound player keeps its state for the whole program; tests put it back to how a fresh
-// program starts.
-inline void resetSoundPlayer() {
-  TSoundPlayer::soundChannels.clear();
-  TSoundPlayer::nextChannel = 0;
-  TSoundPlayer::sounds = {};
-  TSoundPlayer::musicChannel = Channel{};
-  TSoundPlayer::musicTracks = {};
-  TSoundPlayer::currentMusic = -1;
-  TSoundPlayer::currentMusicVolume = 0.0f;
-  TSoundPlayer::musicOff = 0;
-  TSoundPlayer::cuedMusic = -1;
-}
 
 // Short constant-level stand-ins for every effect and track, each at its own level, so a test can
 // tell from the mix which sound plays: effect id at (id + 1) * 64, track id at (id + 1) * 4000,
