@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/keys.h"
+#include "platform/toolkit/keyboard_codes.h"
 
 namespace {
 
@@ -49,23 +50,20 @@ constexpr std::pair<const char*, Control> TOUCH_CONTROLS[] = {
 // The platform that the page's touch controls play; a page has one.
 WebPlatform* touchedPlatform = nullptr;
 
-// The key's code on the game's side: DOM key codes are the same virtual key codes as the game's.
-// Letters follow the keyboard layout, so Z and Y fire on both QWERTY and QWERTZ keyboards. Keys
-// held with Ctrl, Alt or the system key belong to the browser.
+// DOM key codes are the same virtual key codes as the game's, and a letter's is the character it
+// types in the keyboard's layout.
+constexpr KeyboardCodes DOM_KEYS{.letterA = 'A',
+                                 .escape = Key::ESCAPE,
+                                 .space = Key::SPACE,
+                                 .left = Key::LEFT,
+                                 .up = Key::UP,
+                                 .right = Key::RIGHT};
+
+// The key's code on the game's side. Keys held with Ctrl, Alt or the system key belong to the
+// browser.
 int gameKeyCode(const EmscriptenKeyboardEvent& event) {
   if (event.ctrlKey || event.altKey || event.metaKey) return -1;
-  const auto code = static_cast<int>(event.keyCode);
-  if (code >= 'A' && code <= 'Z') return code;
-  switch (code) {
-    case Key::ESCAPE:
-    case Key::SPACE:
-    case Key::LEFT:
-    case Key::UP:
-    case Key::RIGHT:
-      return code;
-    default:
-      return -1;
-  }
+  return DOM_KEYS.gameKey(static_cast<int>(event.keyCode));
 }
 
 }  // namespace
