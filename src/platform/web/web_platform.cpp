@@ -76,7 +76,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvelTouch(int control, int down) {
   }
 }
 
-WebPlatform::WebPlatform(int width, int height) : fDrawing(SpriteDrawing::Loading::AT_ONCE, &browserPixels) {
+WebPlatform::WebPlatform(int width, int height) : DrawingPlatform(SpriteDrawing::Loading::AT_ONCE, &browserPixels) {
   // The canvas and its shaders get ready in the browser's GPU process while the game loads its
   // pictures and fonts, before it opens its graphics.
   openContext(width, height);
@@ -89,7 +89,7 @@ WebPlatform::WebPlatform(int width, int height) : fDrawing(SpriteDrawing::Loadin
 WebPlatform::~WebPlatform() {
   touchedPlatform = nullptr;
   stopReadingKeys();
-  fDrawing.attach(nullptr);
+  drawing().attach(nullptr);
   fRenderer.reset();
   if (fContext != 0) emscripten_webgl_destroy_context(fContext);
 }
@@ -102,12 +102,7 @@ void WebPlatform::stopReadingKeys() {
 EM_BOOL WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
   const int key = gameKeyCode(*event);
   if (key < 0) return EM_FALSE;
-  KeyboardState& keys = static_cast<WebPlatform*>(self)->fKeys;
-  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN) {
-    keys.press(key, event->repeat != 0);
-  } else {
-    keys.release(key);
-  }
+  static_cast<WebPlatform*>(self)->keyEvent(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0);
   // The game's keys must not scroll the page or open the browser's find bar; Escape stays the
   // browser's way out of full screen.
   return key != Key::ESCAPE ? EM_TRUE : EM_FALSE;
@@ -146,8 +141,8 @@ void WebPlatform::openContext(int width, int height) {
   if (fContext <= 0) throw std::runtime_error("this browser cannot draw with WebGL 2");
   emscripten_webgl_make_context_current(fContext);
   fRenderer = std::make_unique<SpriteRenderer>(linkedGlFunction, SpriteRenderer::GLSL_WEB,
-                                               fDrawing.atlas(), width, height);
-  fDrawing.attach(fRenderer.get());
+                                               drawing().atlas(), width, height);
+  drawing().attach(fRenderer.get());
   beginFrame();
 }
 
