@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/toolkit/keyboard_codes.h"
 #include "platform/toolkit/keyboard_state.h"
 #include "platform/toolkit/random.h"
 #include "gtest/gtest.h"
@@ -40,6 +41,22 @@ TEST(KeyboardStateTest, KeyCodesOutsideTheTableAreIgnored) {
   keys.press(100000);
   EXPECT_FALSE(keys.down(-1));
   EXPECT_EQ(keys.hit(100000), 0);
+}
+
+TEST(KeyboardCodesTest, MapsAKeyboardsOwnCodesOntoTheGamesKeys) {
+  // A keyboard whose codes are none of the game's: lower-case letters, arrows far up.
+  constexpr KeyboardCodes keyboard{.letterA = 'a', .escape = 1, .space = 2, .left = 1000, .up = 1001, .right = 1002};
+  const struct {
+    int code;
+    int key;
+  } cases[] = {
+      {'a', 'A'},       {'y', 'Y'},      {'z', 'Z'},        {'a' - 1, -1},   {'z' + 1, -1},
+      {1, Key::ESCAPE}, {2, Key::SPACE}, {1000, Key::LEFT}, {1001, Key::UP}, {1002, Key::RIGHT},
+      {1003, -1},
+      // The game's own codes mean nothing on this keyboard.
+      {Key::LEFT, -1}, {'Z', -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(keyboard.gameKey(c.code), c.key) << "code " << c.code;
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {

@@ -32,12 +32,8 @@ void HeadlessAudio::cueSound(Sound sound, Channel channel) {
   call.sound = sound;
   call.channel = channel;
   fCalls.push_back(call);
-  MixerCommand command;
-  command.kind = MixerCommand::CUE;
-  command.channel = channel.id;
   const bool known = sound.id >= 0 && sound.id < soundCount();
-  command.sound = known ? fSounds[static_cast<size_t>(sound.id)].data.get() : nullptr;
-  fMixer.apply(command);
+  fMixer.cue(channel.id, known ? fSounds[static_cast<size_t>(sound.id)].data.get() : nullptr);
 }
 
 void HeadlessAudio::setChannelVolume(Channel channel, float volume) {
@@ -46,11 +42,7 @@ void HeadlessAudio::setChannelVolume(Channel channel, float volume) {
   call.channel = channel;
   call.volume = volume;
   fCalls.push_back(call);
-  MixerCommand command;
-  command.kind = MixerCommand::VOLUME;
-  command.channel = channel.id;
-  command.volume = volume;
-  fMixer.apply(command);
+  fMixer.setVolume(channel.id, volume);
 }
 
 void HeadlessAudio::setChannelPaused(Channel channel, bool paused) {
@@ -59,11 +51,7 @@ void HeadlessAudio::setChannelPaused(Channel channel, bool paused) {
   call.channel = channel;
   call.paused = paused;
   fCalls.push_back(call);
-  MixerCommand command;
-  command.kind = MixerCommand::PAUSE;
-  command.channel = channel.id;
-  command.paused = paused;
-  fMixer.apply(command);
+  fMixer.setPaused(channel.id, paused);
 }
 
 std::vector<int16_t> HeadlessAudio::render(size_t frames) {

@@ -2,28 +2,20 @@
 
 #include <utility>
 
-Control Gamepads::buttonControl(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Control::PAD_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Control::PAD_RIGHT;
-    case SDL_CONTROLLER_BUTTON_A:
-      return Control::BUTTON_A;
-    case SDL_CONTROLLER_BUTTON_B:
-      return Control::BUTTON_B;
-    case SDL_CONTROLLER_BUTTON_X:
-      return Control::BUTTON_X;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return Control::BUTTON_Y;
-    case SDL_CONTROLLER_BUTTON_START:
-      return Control::START;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return Control::BACK;
-    default:
-      return Control::COUNT;
-  }
-}
+namespace {
+
+// The controller's buttons that the game reads, and the controls they are.
+constexpr std::pair<SDL_GameControllerButton, Control> BUTTONS[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Control::PAD_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Control::PAD_RIGHT},
+    {SDL_CONTROLLER_BUTTON_A, Control::BUTTON_A},
+    {SDL_CONTROLLER_BUTTON_B, Control::BUTTON_B},
+    {SDL_CONTROLLER_BUTTON_X, Control::BUTTON_X},
+    {SDL_CONTROLLER_BUTTON_Y, Control::BUTTON_Y},
+    {SDL_CONTROLLER_BUTTON_START, Control::START},
+    {SDL_CONTROLLER_BUTTON_BACK, Control::BACK}};
+
+}  // namespace
 
 Gamepads::Gamepads(ControlKeys::KeyChange change) : fControls(std::move(change)) {
   fStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -73,8 +65,10 @@ void Gamepads::remove(SDL_JoystickID id) {
 
 void Gamepads::button(SDL_JoystickID id, Uint8 button, bool down) {
   const auto found = fPads.find(id);
-  const Control control = buttonControl(button);
-  if (found != fPads.end() && control != Control::COUNT) fControls.set(found->second.held, control, down);
+  if (found == fPads.end()) return;
+  for (const auto& [padButton, control] : BUTTONS) {
+    if (padButton == button) fControls.set(found->second.held, control, down);
+  }
 }
 
 void Gamepads::axis(SDL_JoystickID id, Uint8 axis, Sint16 value) {

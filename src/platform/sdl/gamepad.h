@@ -30,8 +30,6 @@ class Gamepads {
     ControlKeys::Held held{};
   };
 
-  // The control a button is, or Control::COUNT for a button the game does not read.
-  static Control buttonControl(Uint8 button);
   void add(int deviceIndex);
   void remove(SDL_JoystickID id);
   void button(SDL_JoystickID id, Uint8 button, bool down);

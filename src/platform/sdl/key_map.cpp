@@ -1,22 +1,17 @@
 #include "platform/sdl/key_map.h"
 
-#include "platform/keys.h"
+#include "platform/toolkit/keyboard_codes.h"
 
-int gameKeyCode(SDL_Keycode key) {
-  // Letters follow the keyboard layout, so Z and Y fire on both QWERTY and QWERTZ keyboards.
-  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
-  switch (key) {
-    case SDLK_ESCAPE:
-      return Key::ESCAPE;
-    case SDLK_SPACE:
-      return Key::SPACE;
-    case SDLK_LEFT:
-      return Key::LEFT;
-    case SDLK_UP:
-      return Key::UP;
-    case SDLK_RIGHT:
-      return Key::RIGHT;
-    default:
-      return -1;
-  }
-}
+namespace {
+
+// SDL's key codes name the key by the character it types in the keyboard's layout.
+constexpr KeyboardCodes SDL_KEYS{.letterA = SDLK_a,
+                                 .escape = SDLK_ESCAPE,
+                                 .space = SDLK_SPACE,
+                                 .left = SDLK_LEFT,
+                                 .up = SDLK_UP,
+                                 .right = SDLK_RIGHT};
+
+}  // namespace
+
+int gameKeyCode(SDL_Keycode key) { return SDL_KEYS.gameKey(key); }

@@ -40,7 +40,8 @@ std::string pickDisplay() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+// Pictures loaded before the window are decoded and packed while SDL and OpenGL start.
+SdlPlatform::SdlPlatform() : DrawingPlatform(SpriteDrawing::Loading::IN_BACKGROUND) {
   if (SDL_Init(SDL_INIT_EVENTS) != 0) throw sdlFailure("cannot start SDL");
   // The display is opened while the program has one thread: Xlib then reads its locale's files,
   // the keyboard's compose table above all, without locking for each character, which takes
@@ -90,12 +91,12 @@ bool SdlPlatform::openGraphics(int width, int height, int depth, int hz) {
     opened = openGraphicsNow(width, height, depth, hz);
   } catch (const std::runtime_error&) {
     // A bad picture is named before a display that cannot be opened.
-    fDrawing.finishLoading();
+    drawing().finishLoading();
     throw;
   }
   // The pictures loaded while the window opened; a bad one ends the program here, as it would
   // have before any window existed.
-  fDrawing.finishLoading();
+  drawing().finishLoading();
   return opened;
 }
 
@@ -152,7 +153,7 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
   }
   try {
     fRenderer = std::make_unique<SpriteRenderer>(SDL_GL_GetProcAddress, SpriteRenderer::GLSL_DESKTOP,
-                                                 fDrawing.atlas(), width, height);
+                                                 drawing().atlas(), width, height);
   } catch (const std::runtime_error&) {
     closeGraphics();
     throw;
@@ -178,7 +179,7 @@ void SdlPlatform::openWindow(int width, int height, bool fullScreen, int hz) {
 
 void SdlPlatform::beginFrame() {
   fHidden = !fFirstFrame && (SDL_GetWindowFlags(fWindow.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
-  fDrawing.attach(fHidden ? nullptr : fRenderer.get());
+  drawing().attach(fHidden ? nullptr : fRenderer.get());
   if (fHidden) return;
   int drawableWidth = 0;
   int drawableHeight = 0;
@@ -188,7 +189,7 @@ void SdlPlatform::beginFrame() {
 
 void SdlPlatform::closeGraphics() {
   // GL objects go while their context is still current.
-  fDrawing.attach(nullptr);
+  drawing().attach(nullptr);
   fRenderer.reset();
   if (fContext != nullptr) {
     SDL_GL_DeleteContext(fContext);
@@ -213,8 +214,7 @@ void SdlPlatform::present() {
     ++fFramesShown;
     // Looking for controllers takes a few milliseconds that the first frame need not wait for.
     if (!fGamepads) {
-      fGamepads =
-          std::make_unique<Gamepads>([this](int key, bool down) { down ? fKeys.press(key) : fKeys.release(key); });
+      fGamepads = std::make_unique<Gamepads>(controlKeyChange());
       if (fAfterFirstFrame) std::exchange(fAfterFirstFrame, nullptr)();
     }
   } else if (fRenderer) {
@@ -236,10 +236,8 @@ void SdlPlatform::pumpEvents() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) fCloseRequested = true;
         break;
       case SDL_KEYDOWN:
-        fKeys.press(gameKeyCode(event.key.keysym.sym), event.key.repeat != 0);
-        break;
       case SDL_KEYUP:
-        fKeys.release(gameKeyCode(event.key.keysym.sym));
+        keyEvent(gameKeyCode(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0);
         break;
       default:
         if (fGamepads) fGamepads->handle(event);

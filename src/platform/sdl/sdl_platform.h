@@ -2,18 +2,14 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/gl/sprite_drawing.h"
+#include "platform/gl/drawing_platform.h"
 #include "platform/gl/sprite_renderer.h"
-#include "platform/toolkit/keyboard_state.h"
-#include "platform/platform.h"
-#include "platform/toolkit/random.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gamepad.h"
 
@@ -24,7 +20,7 @@
 // reported by openGraphics, which then throws its LoadError.
 // Opening the very first window throws std::runtime_error with a one-line reason (no display, no
 // OpenGL): the game cannot go on without it.
-class SdlPlatform : public Platform {
+class SdlPlatform : public DrawingPlatform {
  public:
   // Opens the display, whose failure openGraphics reports; throws std::runtime_error when SDL
   // itself cannot start.
@@ -53,34 +49,7 @@ class SdlPlatform : public Platform {
   void showPointer(bool shown) override;
   bool closeRequested() override;
 
-  Image loadImage(const std::string& path, int flags) override { return fDrawing.loadImage(path, flags); }
-  Image loadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) override {
-    return fDrawing.loadStrip(path, cellWidth, cellHeight, first, count, flags);
-  }
-  int imageWidth(Image image) const override { return fDrawing.imageWidth(image); }
-  int imageHeight(Image image) const override { return fDrawing.imageHeight(image); }
-  void setHandle(Image image, float x, float y) override { fDrawing.setHandle(image, x, y); }
-  void centreHandle(Image image) override { fDrawing.centreHandle(image); }
-
-  void drawImage(Image image, float x, float y, int frame) override { fDrawing.drawImage(image, x, y, frame); }
-  void fillRect(float x, float y, float width, float height) override { fDrawing.fillRect(x, y, width, height); }
-  void setColor(int red, int green, int blue) override { fDrawing.setColor(red, green, blue); }
-  void setRotation(float degrees) override { fDrawing.setRotation(degrees); }
-  void setScale(float scaleX, float scaleY) override { fDrawing.setScale(scaleX, scaleY); }
-
-  Font loadFont(const std::string& path, int pixelSize) override { return fDrawing.loadFont(path, pixelSize); }
-  void setFont(Font font) override { fDrawing.setFont(font); }
-  void drawText(std::string_view text, float x, float y) override { fDrawing.drawText(text, x, y); }
-
-  bool keyDown(int key) override { return fKeys.down(key); }
-  int keyHit(int key) override { return fKeys.hit(key); }
-  void flushKeys() override { fKeys.flush(); }
-
   int32_t millisecs() override;
-
-  void seedRandom(uint32_t seed) override { fRandom.seed64(seed); }
-  float randFloat(float low, float high) override { return fRandom.uniformFloat(low, high); }
-  int randInt(int low, int high) override { return fRandom.uniformInt(low, high); }
 
  private:
   struct WindowCloser {
@@ -99,8 +68,6 @@ class SdlPlatform : public Platform {
   std::string fTitle;
   std::unique_ptr<SDL_Window, WindowCloser> fWindow;
   SDL_GLContext fContext = nullptr;
-  // Pictures loaded before the window are decoded and packed while SDL and OpenGL start.
-  SpriteDrawing fDrawing{SpriteDrawing::Loading::IN_BACKGROUND};
   std::unique_ptr<SpriteRenderer> fRenderer;
   FramePacer fPacer;
   // The window is minimised or hidden: the game goes on, but draws nothing.
@@ -115,9 +82,7 @@ class SdlPlatform : public Platform {
   bool fPointerShown = true;
   bool fCloseRequested = false;
 
-  KeyboardState fKeys;
   // Controllers press and release keys like the keyboard does, from the first frame shown on.
   std::unique_ptr<Gamepads> fGamepads;
   std::function<void()> fAfterFirstFrame;
-  Random fRandom;
 };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/keys.h"
+#include "platform/toolkit/keyboard_codes.h"
 
 namespace {
 
@@ -49,23 +50,20 @@ constexpr std::pair<const char*, Control> TOUCH_CONTROLS[] = {
 // The platform that the page's touch controls play; a page has one.
 WebPlatform* touchedPlatform = nullptr;
 
-// The key's code on the game's side: DOM key codes are the same virtual key codes as the game's.
-// Letters follow the keyboard layout, so Z and Y fire on both QWERTY and QWERTZ keyboards. Keys
-// held with Ctrl, Alt or the system key belong to the browser.
+// DOM key codes are the same virtual key codes as the game's, and a letter's is the character it
+// types in the keyboard's layout.
+constexpr KeyboardCodes DOM_KEYS{.letterA = 'A',
+                                 .escape = Key::ESCAPE,
+                                 .space = Key::SPACE,
+                                 .left = Key::LEFT,
+                                 .up = Key::UP,
+                                 .right = Key::RIGHT};
+
+// The key's code on the game's side. Keys held with Ctrl, Alt or the system key belong to the
+// browser.
 int gameKeyCode(const EmscriptenKeyboardEvent& event) {
   if (event.ctrlKey || event.altKey || event.metaKey) return -1;
-  const auto code = static_cast<int>(event.keyCode);
-  if (code >= 'A' && code <= 'Z') return code;
-  switch (code) {
-    case Key::ESCAPE:
-    case Key::SPACE:
-    case Key::LEFT:
-    case Key::UP:
-    case Key::RIGHT:
-      return code;
-    default:
-      return -1;
-  }
+  return DOM_KEYS.gameKey(static_cast<int>(event.keyCode));
 }
 
 }  // namespace
@@ -78,7 +76,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvelTouch(int control, int down) {
   }
 }
 
-WebPlatform::WebPlatform(int width, int height) : fDrawing(SpriteDrawing::Loading::AT_ONCE, &browserPixels) {
+WebPlatform::WebPlatform(int width, int height) : DrawingPlatform(SpriteDrawing::Loading::AT_ONCE, &browserPixels) {
   // The canvas and its shaders get ready in the browser's GPU process while the game loads its
   // pictures and fonts, before it opens its graphics.
   openContext(width, height);
@@ -91,7 +89,7 @@ WebPlatform::WebPlatform(int width, int height) : fDrawing(SpriteDrawing::Loadin
 WebPlatform::~WebPlatform() {
   touchedPlatform = nullptr;
   stopReadingKeys();
-  fDrawing.attach(nullptr);
+  drawing().attach(nullptr);
   fRenderer.reset();
   if (fContext != 0) emscripten_webgl_destroy_context(fContext);
 }
@@ -104,12 +102,7 @@ void WebPlatform::stopReadingKeys() {
 EM_BOOL WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
   const int key = gameKeyCode(*event);
   if (key < 0) return EM_FALSE;
-  KeyboardState& keys = static_cast<WebPlatform*>(self)->fKeys;
-  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN) {
-    keys.press(key, event->repeat != 0);
-  } else {
-    keys.release(key);
-  }
+  static_cast<WebPlatform*>(self)->keyEvent(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0);
   // The game's keys must not scroll the page or open the browser's find bar; Escape stays the
   // browser's way out of full screen.
   return key != Key::ESCAPE ? EM_TRUE : EM_FALSE;
@@ -148,8 +141,8 @@ void WebPlatform::openContext(int width, int height) {
   if (fContext <= 0) throw std::runtime_error("this browser cannot draw with WebGL 2");
   emscripten_webgl_make_context_current(fContext);
   fRenderer = std::make_unique<SpriteRenderer>(linkedGlFunction, SpriteRenderer::GLSL_WEB,
-                                               fDrawing.atlas(), width, height);
-  fDrawing.attach(fRenderer.get());
+                                               drawing().atlas(), width, height);
+  drawing().attach(fRenderer.get());
   beginFrame();
 }
 
