@@ -70,7 +70,7 @@ async function main() {
     await page.addInitScript(testClock, FRAME_MS);
     await page.addInitScript(scriptPad);
     await page.goto(url);
-    await poll("the sounds to be decoded", () => page.evaluate(() => QuorvelPage.soundsArrived &&
+    await poll("the sounds to be decoded", () => page.evaluate(() => QuorvelAudio.filesArrived &&
         Module.quorvelAudio.sounds.every((sound) => sound.buffer !== null)));
     await page.evaluate(() => window.testClock.stop());
 
