@@ -8,7 +8,7 @@
 // browser's own clock a starved test could watch a paratrooper land beside the gun or end the game.
 //   node gamepad_test.js PAGE_FOLDER
 "use strict";
-const {inBrowser, poll, differentPixels, run} = require("./page_lib");
+const {inBrowser, poll, differentPixels, testClock, run} = require("./page_lib");
 const {TURRET, TITLE_TEXT, musicOn} = require("./game_regions");
 
 const [pageFolder] = process.argv.slice(2);
@@ -25,33 +25,6 @@ const SLICE_FRAMES = 6;
 const SWEEP_FRAMES = 72;
 // A region counts as still when nothing in it changed over this many frames.
 const STILL_FRAMES = 30;
-
-// The page's clock, which the test stops once the page is ready: from then on the page's animation
-// frames run only when the test plays them, each 1/60 s later on the clock than the one before.
-function testClock(frameMilliseconds) {
-  const realNow = performance.now.bind(performance);
-  const realFrame = window.requestAnimationFrame.bind(window);
-  let stoppedAt = null;
-  let waiting = [];
-  performance.now = () => (stoppedAt === null ? realNow() : stoppedAt);
-  window.requestAnimationFrame = (callback) => {
-    if (stoppedAt !== null) return waiting.push(callback);
-    // One asked for before the clock stopped and due after it waits for the test as well.
-    return realFrame((time) => (stoppedAt === null ? callback(time) : waiting.push(callback)));
-  };
-  window.testClock = {
-    stop() { stoppedAt = realNow(); },
-    async play(frames) {
-      while (waiting.length === 0) await new Promise((resolve) => realFrame(resolve));
-      for (let frame = 0; frame < frames; ++frame) {
-        stoppedAt += frameMilliseconds;
-        const due = waiting;
-        waiting = [];
-        for (const callback of due) callback(stoppedAt);
-      }
-    },
-  };
-}
 
 // Stands in for the browser's gamepads: one standard pad that the test presses, tilts and unplugs.
 function scriptPad() {
@@ -70,7 +43,7 @@ async function main() {
     await page.addInitScript(testClock, FRAME_MS);
     await page.addInitScript(scriptPad);
     await page.goto(url);
-    await poll("the sounds to be decoded", () => page.evaluate(() => QuorvelPage.soundsArrived &&
+    await poll("the sounds to be decoded", () => page.evaluate(() => QuorvelAudio.filesArrived &&
         Module.quorvelAudio.sounds.every((sound) => sound.buffer !== null)));
     await page.evaluate(() => window.testClock.stop());
 

@@ -158,6 +158,35 @@ async function staysStill(page, shot, what, region) {
   }
 }
 
+// The page's clock, installed before the page's scripts run (page.addInitScript(testClock, ms))
+// and stopped by the test once the page is ready (window.testClock.stop()): from then on the
+// page's animation frames run only when the test plays them (window.testClock.play(frames)), each
+// frameMilliseconds later on the clock than the one before.
+function testClock(frameMilliseconds) {
+  const realNow = performance.now.bind(performance);
+  const realFrame = window.requestAnimationFrame.bind(window);
+  let stoppedAt = null;
+  let waiting = [];
+  performance.now = () => (stoppedAt === null ? realNow() : stoppedAt);
+  window.requestAnimationFrame = (callback) => {
+    if (stoppedAt !== null) return waiting.push(callback);
+    // One asked for before the clock stopped and due after it waits for the test as well.
+    return realFrame((time) => (stoppedAt === null ? callback(time) : waiting.push(callback)));
+  };
+  window.testClock = {
+    stop() { stoppedAt = realNow(); },
+    async play(frames) {
+      while (waiting.length === 0) await new Promise((resolve) => realFrame(resolve));
+      for (let frame = 0; frame < frames; ++frame) {
+        stoppedAt += frameMilliseconds;
+        const due = waiting;
+        waiting = [];
+        for (const callback of due) callback(stoppedAt);
+      }
+    },
+  };
+}
+
 // Runs test(scratch) with a fresh scratch folder, which goes afterwards.
 async function withScratch(test) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-web-"));
@@ -201,4 +230,4 @@ function run(main) {
 }
 
 module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, firstFrameShown, differentPixels, comesToRest, staysStill,
-                  withScratch, inBrowser, run};
+                  testClock, withScratch, inBrowser, run};

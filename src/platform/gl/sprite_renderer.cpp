@@ -281,17 +281,20 @@ void SpriteRenderer::drawBatches() {
 }
 
 void SpriteRenderer::finishFrame(int drawableWidth, int drawableHeight) {
-  drawBatches();
   if (fDirect && (drawableWidth != fTargetWidth || drawableHeight != fTargetHeight)) {
-    // The window changed size while this frame was drawn into it: the frame goes through the
-    // offscreen picture, as the next ones will.
+    // The window changed size since this frame began: the frame goes through the offscreen
+    // picture, as the next ones will. What was drawn into the window so far is copied there, and
+    // the quads still waiting are drawn there whole, where a smaller window would cut them off.
+    // The picture is made first, since making it binds it for reading as well as drawing.
+    const GLuint offscreen = target();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target());
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen);
     gl.BlitFramebuffer(0, 0, fTargetWidth, fTargetHeight, 0, 0, fTargetWidth, fTargetHeight, GL_COLOR_BUFFER_BIT,
                        GL_NEAREST);
     ++fWork.fullWindowPasses;
     fDirect = false;
   }
+  drawBatches();
   if (!fDirect) showScaled(drawableWidth, drawableHeight);
   // A software rasterizer starts on the frame now, while the caller waits for the moment to show it.
   gl.Flush();

@@ -28,7 +28,7 @@ EM_JS(void, audioCue, (int channel, int sound), { Module.quorvelAudio.cue(channe
 EM_JS(void, audioSetVolume, (int channel, float volume), { Module.quorvelAudio.setVolume(channel, volume); });
 EM_JS(void, audioSetPaused, (int channel, int paused), { Module.quorvelAudio.setPaused(channel, paused !== 0); });
 // The sounds' files come in a package of their own once the game shows (page.js).
-EM_JS(int, audioFilesArrived, (), { return QuorvelPage.soundsArrived ? 1 : 0; });
+EM_JS(int, audioFilesArrived, (), { return QuorvelAudio.filesArrived ? 1 : 0; });
 
 // The page copies the samples, and a track's file, into its own buffers; nothing here keeps them.
 void handOver(int sound, const SoundData& data) {

@@ -197,3 +197,14 @@ class QuorvelAudio {
     channel.fade = null;
   }
 }
+
+// Whether the sounds' files are in place: they come after the game's first picture, and the page's
+// own script says when (web_audio.cpp waits for them).
+QuorvelAudio.filesArrived = false;
+
+// A page may make sound only from the player's first key, click or touch on.
+for (const kind of ["keydown", "mousedown", "touchend"]) {
+  window.addEventListener(kind, () => {
+    if (Module.quorvelAudio !== undefined) Module.quorvelAudio.start();
+  }, {capture: true});
+}

@@ -13,19 +13,19 @@
 
 namespace {
 
-// The page's own doings, in page.js.
+// The page's own doings, in the platform's scripts (web_layout.js, web_touch.js, web_pictures.js).
 EM_JS(void, pageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(int, pageCanFullScreen, (), { return document.fullscreenEnabled ? 1 : 0; });
-EM_JS(void, pageSetFullScreen, (int on), { QuorvelPage.setFullScreen(on !== 0); });
+EM_JS(void, pageSetFullScreen, (int on), { QuorvelLayout.setFullScreen(on !== 0); });
 EM_JS(void, pageShowPointer, (int shown), { Module.canvas.style.cursor = shown ? "" : "none"; });
-EM_JS(void, pageFirstFrame, (), { QuorvelPage.firstFrame(); });
-EM_JS(void, pageGamepadUsed, (), { QuorvelPage.otherInputUsed(); });
+EM_JS(void, pageFirstFrame, (), { QuorvelLayout.firstFrame(); });
+EM_JS(void, pageGamepadUsed, (), { QuorvelTouch.show(false); });
 EM_JS(void, pageBindTouchControl, (const char* id, int control),
-      { QuorvelPage.bindTouchControl(UTF8ToString(id), control); });
+      { QuorvelTouch.bindControl(UTF8ToString(id), control); });
 EM_JS(int, pageTakePicture, (const char* file, int width, int height, uint8_t* rgba),
-      { return QuorvelPage.takePicture(UTF8ToString(file), width, height, rgba) ? 1 : 0; });
+      { return QuorvelPictures.take(UTF8ToString(file), width, height, rgba) ? 1 : 0; });
 
-// The pixels the browser decoded while the program loaded (page.js), natively and in parallel.
+// The pixels the browser decoded while the program loaded (web_pictures.js), natively and in parallel.
 bool browserPixels(const std::string& file, int width, int height, uint8_t* rgba) {
   return pageTakePicture(file.c_str(), width, height, rgba) != 0;
 }
@@ -68,7 +68,7 @@ int gameKeyCode(const EmscriptenKeyboardEvent& event) {
 
 }  // namespace
 
-// The page's touch controls: page.js follows every finger and says when a control becomes held
+// The page's touch controls: web_touch.js follows every finger and says when a control becomes held
 // by some finger or is let go by the last one.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvelTouch(int control, int down) {
   if (touchedPlatform != nullptr && control >= 0 && control < static_cast<int>(Control::COUNT)) {
