@@ -158,8 +158,8 @@ void WebPlatform::present() {
   int height = 0;
   emscripten_get_canvas_element_size(CANVAS, &width, &height);
   fRenderer->finishFrame(width, height);
-  if (!fFramesShown) pageFirstFrame();
-  fFramesShown = true;
+  if (!fFirstFrameShown) pageFirstFrame();
+  fFirstFrameShown = true;
   // The browser shows the frame once this returns; the next one is drawn after it.
   beginFrame();
   readGamepad();

@@ -51,7 +51,7 @@ class WebPlatform : public DrawingPlatform {
   void readGamepad();
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE fContext = 0;
-  bool fFramesShown = false;
+  bool fFirstFrameShown = false;
   std::unique_ptr<SpriteRenderer> fRenderer;
   ControlKeys fControls{controlKeyChange()};
   GamepadKeys fGamepad;
