@@ -25,6 +25,10 @@ behind_the_seam=$(grep -rnE '#include "platform/[^"]*/' "${game_folders[@]}" || 
 game_in_platform=$(grep -rnE '#include "(entities|aircraft|ground|sound|shell|replay|programs)/' platform || true)
 [[ -z "$game_in_platform" ]] || report "the platform includes the game" "$game_in_platform"
 
+# The page program sets the web platform's hooks; the platform's scripts never name it.
+page_in_platform=$(grep -nE 'QuorvelPage' platform/web/*.js platform/web/*.cpp || true)
+[[ -z "$page_in_platform" ]] || report "the web platform names the page program" "$page_in_platform"
+
 upward_includes=$(grep -rnE '#include "(shell|replay|programs)/' entities aircraft ground sound || true)
 [[ -z "$upward_includes" ]] || report "a layer below the shell includes it or the replays" "$upward_includes"
 
