@@ -1,10 +1,12 @@
 // The atlas keeps its pages a power of two on each side, so that texture coordinates divide
-// exactly, and holds only the rows in use, so that no memory goes to empty rows; it tells which
-// regions need the alpha test.
+// exactly, and holds every row of a page's texture, clear past those in use, so that the texture
+// goes up whole; it tells which regions need the alpha test.
 #include "platform/gl/texture_atlas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +33,12 @@ TEST(TextureAtlasTest, PagesGrowByPowersOfTwoAndKeepEveryRegionsPixels) {
     const int rows = regions.back().y + height + TextureAtlas::BORDER;
     EXPECT_GE(page.height, rows);
     EXPECT_LT(page.height, 2 * rows) << page.height << " rows held for " << rows << " in use";
-    EXPECT_EQ(page.rgba.size(), static_cast<size_t>(page.width) * static_cast<size_t>(rows) * 4);
+    // Every pixel of the texture, the rows past those in use clear, so that it goes up whole.
+    const size_t rowBytes = static_cast<size_t>(page.width) * 4;
+    ASSERT_EQ(page.rgba.size(), rowBytes * static_cast<size_t>(page.height));
+    EXPECT_TRUE(std::all_of(page.rgba.begin() + static_cast<ptrdiff_t>(rowBytes * static_cast<size_t>(rows)),
+                            page.rgba.end(), [](uint8_t byte) { return byte == 0; }))
+        << "rows past " << rows;
   }
   ASSERT_EQ(atlas.pages().size(), 1u);
   for (const AtlasRegion& region : regions) {

@@ -234,19 +234,20 @@ void SpriteRenderer::usePage(int page) {
   }
   const TextureAtlas::Page& source = fAtlas.pages()[index];
   gl.BindTexture(GL_TEXTURE_2D, fPageTextures[index]);
-  // Pages grow while pictures load and as glyphs are first drawn. Only the rows that may have
-  // changed go up, so a new glyph costs a few rows rather than the page; rows below those in use
-  // are never sampled.
+  // Pages grow while pictures load and as glyphs are first drawn. A texture of a new height gets
+  // the whole page; after that only the rows that may have changed go up, so a new glyph costs a
+  // few rows rather than the page.
   if (fUploadedVersions[index] != source.version) {
     if (fUploadedHeights[index] != source.height) {
-      gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.width, source.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.width, source.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    source.rgba.data());
       fUploadedHeights[index] = source.height;
-      fUploadedRows[index] = 0;
+    } else {
+      const int first = fUploadedRows[index];
+      const uint8_t* rows = source.rgba.data() + static_cast<size_t>(first) * static_cast<size_t>(source.width) * 4;
+      gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, source.width, source.rowsInUse() - first, GL_RGBA,
+                       GL_UNSIGNED_BYTE, rows);
     }
-    const int first = fUploadedRows[index];
-    const uint8_t* rows = source.rgba.data() + static_cast<size_t>(first) * static_cast<size_t>(source.width) * 4;
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, source.width, source.rowsInUse() - first, GL_RGBA,
-                     GL_UNSIGNED_BYTE, rows);
     // Regions only ever join the open shelf or go below it, so the rows above it are final.
     fUploadedRows[index] = source.shelfY;
     fUploadedVersions[index] = source.version;

@@ -21,12 +21,13 @@ bool TextureAtlas::place(Page& page, int width, int height, int& x, int& y) {
 
 void TextureAtlas::holdRows(Page& page, int rows) {
   // The page's texture is the rows in use rounded up to a power of two, so that texture
-  // coordinates stay exact fractions; its pixels here are the rows in use alone, as the rest is
-  // never sampled and fresh memory costs its first write.
+  // coordinates stay exact fractions. Its pixels here are all of the texture's, the unused rows
+  // clear, so that the texture gets them all at once: a browser must otherwise clear it itself
+  // (Firefox warns of that on every load).
   int height = std::max(page.height, 1);
   while (height < rows) height *= 2;
   page.height = height;
-  const size_t bytes = static_cast<size_t>(page.width) * static_cast<size_t>(rows) * 4;
+  const size_t bytes = static_cast<size_t>(page.width) * static_cast<size_t>(height) * 4;
   if (page.rgba.size() < bytes) page.rgba.resize(bytes, 0);
 }
 

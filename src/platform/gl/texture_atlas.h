@@ -31,7 +31,7 @@ class TextureAtlas {
     int width = 0;
     int height = 0;  // the texture's rows: those in use, rounded up to a power of two
     int capacity = 0;  // the most rows it may grow to
-    std::vector<uint8_t> rgba;  // the rows in use
+    std::vector<uint8_t> rgba;  // the texture's rows, clear below those in use
     int version = 0;  // grows with every region added, so the renderer knows to upload again
     int rowsInUse() const { return shelfY + shelfHeight; }
     int shelfY = 0;
