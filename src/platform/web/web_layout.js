@@ -81,15 +81,26 @@ const QuorvelLayout = {
     place("turn-left", gap, height - gap - big, big);
     place("turn-right", 2 * gap + big, height - gap - big, big);
     place("fire", width - gap - fire, height - gap - fire, fire);
+    // Where a page cannot have full screen (an iPhone's), music takes its control's corner.
+    const fullScreen = this.canFullScreen();
+    const rightSmall = fullScreen ? 2 : 1;
     place("leave", gap, smallTop, small);
-    place("music", width - 2 * (small + gap), smallTop, small);
+    place("music", width - rightSmall * (small + gap), smallTop, small);
     place("full-screen", width - small - gap, smallTop, small);
+    document.getElementById("full-screen").hidden = !fullScreen;
     document.getElementById("touch").classList.toggle("over", over);
-    const room = {left: 2 * gap + small, top: smallTop, right: 2 * (small + 2 * gap)};
+    const room = {left: 2 * gap + small, top: smallTop, right: rightSmall * (small + gap) + 2 * gap};
     this.onControlsPlaced(this.touchScreen ? room : null);
   },
 
+  // Whether the page may go full screen: not where the browser has no Fullscreen API for pages
+  // (an iPhone's) or does not allow it.
+  canFullScreen() {
+    return document.fullscreenEnabled === true;
+  },
+
   setFullScreen(on) {
+    if (!this.canFullScreen()) return;
     if (on && document.fullscreenElement === null) {
       document.documentElement.requestFullscreen().catch(() => {});
     } else if (!on && document.fullscreenElement !== null) {

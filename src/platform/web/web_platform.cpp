@@ -15,7 +15,7 @@ namespace {
 
 // The page's own doings, in the platform's scripts (web_layout.js, web_touch.js, web_pictures.js).
 EM_JS(void, pageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
-EM_JS(int, pageCanFullScreen, (), { return document.fullscreenEnabled ? 1 : 0; });
+EM_JS(int, pageCanFullScreen, (), { return QuorvelLayout.canFullScreen() ? 1 : 0; });
 EM_JS(void, pageSetFullScreen, (int on), { QuorvelLayout.setFullScreen(on !== 0); });
 EM_JS(void, pageShowPointer, (int shown), { Module.canvas.style.cursor = shown ? "" : "none"; });
 EM_JS(void, pageFirstFrame, (), { QuorvelLayout.firstFrame(); });
