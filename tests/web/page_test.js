@@ -6,8 +6,8 @@
 // from the page plays to its end in the desktop's quorvel-replay, and the console stays clean
 // throughout. A page whose data file is missing says so in one line, and so does one whose data
 // holds a damaged picture, or whose sounds' package is missing or holds a damaged sound file (the
-// page fetches and reads sounds after its first picture), or whose music the browser cannot
-// decode. Prints the time to the first title frame.
+// page fetches and reads sounds after its first picture). (Music the browser cannot decode is
+// fallbacks_test.js's.) Prints the time to the first title frame.
 //   node page_test.js PAGE_FOLDER REFERENCE_FOLDER QUORVEL_REPLAY
 // REFERENCE_FOLDER holds the desktop's title.png and game.png (desktop_frames); QUORVEL_REPLAY is
 // the desktop's program.
@@ -176,20 +176,6 @@ async function main() {
     const soundLine = await poll("the page to say it cannot start", () => pageMessage(damaged, "Quorvel cannot start: "));
     if (!soundLine.includes(`${gun[1]}: not a WAV or Ogg Vorbis file`)) throw new Error(`the page says: ${soundLine}`);
     console.log(`with a damaged sound file the page says: ${soundLine}`);
-
-    // The browser decodes the music itself, after the game's decoder has read the file's headers.
-    const undecodable = await browser.newPage();
-    await undecodable.addInitScript(() => {
-      OfflineAudioContext.prototype.decodeAudioData = () =>
-        Promise.reject(new DOMException("Unable to decode audio data", "EncodingError"));
-    });
-    await undecodable.goto(url);
-    const trackLine = await poll("the page to say it cannot start",
-                                 () => pageMessage(undecodable, "Quorvel cannot start: "));
-    if (!/\/music\/[^ ]+\.ogg: the browser cannot decode this Ogg Vorbis track/.test(trackLine)) {
-      throw new Error(`the page says: ${trackLine}`);
-    }
-    console.log(`with a track the browser cannot decode the page says: ${trackLine}`);
 
     // The background's pixel data is overwritten: the browser's decoder refuses it or forgives it,
     // and either way the game's own decoder names the file.

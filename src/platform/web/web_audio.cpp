@@ -7,7 +7,6 @@
 
 #include "platform/decode/data_files.h"
 #include "platform/decode/sound_file.h"
-#include "platform/load_error.h"
 
 namespace {
 
@@ -23,7 +22,10 @@ EM_JS(void, audioSetSamples, (int sound, const int16_t* samples, int frames, int
 EM_JS(void, audioDecodeTrack, (int sound, const char* path, const uint8_t* bytes, int size), {
   Module.quorvelAudio.decodeTrack(sound, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size));
 });
-EM_JS(int, audioUndecodedTrack, (), { return Module.quorvelAudio.undecodedTrack; });
+EM_JS(int, audioTakeRefusedTrack, (), {
+  const sound = Module.quorvelAudio.refusedTracks.shift();
+  return sound === undefined ? -1 : sound;
+});
 EM_JS(void, audioCue, (int channel, int sound), { Module.quorvelAudio.cue(channel, sound); });
 EM_JS(void, audioSetVolume, (int channel, float volume), { Module.quorvelAudio.setVolume(channel, volume); });
 EM_JS(void, audioSetPaused, (int channel, int paused), { Module.quorvelAudio.setPaused(channel, paused !== 0); });
@@ -67,12 +69,8 @@ void WebAudio::setChannelPaused(Channel channel, bool paused) {
 }
 
 void WebAudio::readSome(double milliseconds) {
-  const int undecoded = audioUndecodedTrack();
-  if (undecoded >= 0) {
-    const std::string& path = fFiles[static_cast<size_t>(undecoded)].path;
-    throw LoadError(assetPath(path) + ": the browser cannot decode this Ogg Vorbis track");
-  }
   const double deadline = emscripten_get_now() + milliseconds;
+  takeRefusedTracks();
   while (fRead < fFiles.size() && audioFilesArrived() != 0 && emscripten_get_now() < deadline) {
     const int sound = static_cast<int>(fRead);
     const File& named = fFiles[fRead++];
@@ -83,5 +81,22 @@ void WebAudio::readSome(double milliseconds) {
     } else {
       handOver(sound, *file.sound);
     }
+  }
+  decodeRefusedTracks(deadline);
+}
+
+void WebAudio::takeRefusedTracks() {
+  for (int sound = audioTakeRefusedTrack(); sound >= 0; sound = audioTakeRefusedTrack()) {
+    const File& named = fFiles[static_cast<size_t>(sound)];
+    fRefused.push_back(Refused{sound, loadSoundFile(assetPath(named.path), named.loop).stream});
+  }
+}
+
+void WebAudio::decodeRefusedTracks(double deadline) {
+  while (!fRefused.empty() && emscripten_get_now() < deadline) {
+    OggStream& stream = *fRefused.front().stream;
+    if (stream.decodeSome()) continue;
+    handOver(fRefused.front().sound, *stream.sound());
+    fRefused.erase(fRefused.begin());
   }
 }

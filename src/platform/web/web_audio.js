@@ -1,10 +1,13 @@
 // The browser's own decoder for the music's Ogg Vorbis files. It decodes away from the page's main
 // thread, one track at a time, the one that a playing channel waits for first, and keeps every
-// track it has decoded for the games after.
+// track it has decoded for the games after. A track it refuses (Safari may refuse Ogg Vorbis) goes
+// back to the game's own decoder (web_audio.cpp), in this game and the games after.
 class TrackDecoder {
   constructor() {
-    // Tracks by file name: decoded, and wanted (waiting or being decoded) with those that wait.
+    // Tracks by file name: decoded, refused, and wanted (waiting or being decoded) with those that
+    // wait.
     this.decoded = new Map();
+    this.refused = new Set();
     this.wanted = new Map();
     this.busy = false;
   }
@@ -14,6 +17,10 @@ class TrackDecoder {
     const buffer = this.decoded.get(name);
     if (buffer !== undefined) {
       audio.setBuffer(index, buffer);
+      return;
+    }
+    if (this.refused.has(name)) {
+      audio.refusedTracks.push(index);
       return;
     }
     if (!this.wanted.has(name)) this.wanted.set(name, {bytes: bytes.slice(), takers: []});
@@ -38,7 +45,8 @@ class TrackDecoder {
       this.decoded.set(name, buffer);
       for (const taker of track.takers) taker.audio.setBuffer(taker.index, buffer);
     }, () => {
-      for (const taker of track.takers) taker.audio.undecodedTrack = taker.index;
+      this.refused.add(name);
+      for (const taker of track.takers) taker.audio.refusedTracks.push(taker.index);
     }).finally(() => {
       this.wanted.delete(name);
       this.busy = false;
@@ -59,8 +67,8 @@ class QuorvelAudio {
     this.tracks = before === undefined ? new TrackDecoder() : before.tracks;
     this.sounds = [];
     this.channels = [];
-    // A track that the browser could not decode, if any.
-    this.undecodedTrack = -1;
+    // Tracks that the browser would not decode, by sound, until the game takes them to decode itself.
+    this.refusedTracks = [];
   }
 
   static get RATE() { return 44100; }
