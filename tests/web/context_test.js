@@ -21,7 +21,7 @@ const SWEEP_FRAMES = 72;
 const SECOND_FRAMES = 60;
 // The page waits this long for a lost context before it says so: 5 s of its clock.
 const CONTEXT_WAIT_FRAMES = 300;
-const CONTEXT_GONE = "The browser has taken the game's graphics away";
+const CONTEXT_GONE = "The browser has not given the game's graphics back";
 
 // Runs in the page: takes the canvas's context away or gives it back through the extension on
 // that context (getContext gives the one the program made; a lost one gives no extension, so it is

@@ -197,7 +197,7 @@ const QuorvelPage = {
   // The browser took the canvas's WebGL context away a while ago and has not given it back. The
   // game waits as it is, and shows again if it ever comes (main.cpp).
   contextGone() {
-    this.show("The browser has taken the game's graphics away and not given them back; the game waits.",
+    this.show("The browser has not given the game's graphics back; the game waits.",
               [{label: "Reload the page", action: () => location.reload()}]);
   },
 
