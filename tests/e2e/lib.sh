@@ -34,6 +34,7 @@ e2e_setup() {
   E2E_XWD_TOOL="$E2E_BUILD/xwd_tool"
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-e2e.XXXXXX")
   E2E_XVFB_PID=""
+  E2E_PULSE_PID=""
   E2E_GAME_PID=""
   E2E_GAME_ERR=""
   E2E_WINDOW=""
@@ -57,10 +58,12 @@ e2e_cleanup() {
     cat "$E2E_GAME_ERR" >&2
     status=1
   fi
-  if [[ -n "$E2E_XVFB_PID" ]]; then
-    kill "$E2E_XVFB_PID" 2>/dev/null || true
-    wait "$E2E_XVFB_PID" 2>/dev/null || true
-  fi
+  local server
+  for server in "$E2E_PULSE_PID" "$E2E_XVFB_PID"; do
+    [[ -n "$server" ]] || continue
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  done
   rm -rf "$E2E_TMP"
   exit "$status"
 }
@@ -114,6 +117,25 @@ e2e_start_xvfb() {
   e2e_poll 60 grep -q '[0-9]' "$number_file" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$(tr -dc '0-9' <"$number_file")"
   e2e_poll 60 xdpyinfo >/dev/null 2>&1 || e2e_fail "Xvfb on $DISPLAY does not answer"
+}
+
+# Starts a PulseAudio sound server of the test's own, with no sink yet, as the user's daemon in
+# throw-away runtime, configuration and state folders; the programs the test starts afterwards
+# (the game with SDL_AUDIODRIVER=pulseaudio, pactl, parec) reach it and no other.
+e2e_start_pulseaudio() {
+  e2e_need pulseaudio pactl
+  local home="$E2E_TMP/pulse"
+  mkdir -p "$home/runtime" "$home/config/pulse" "$home/state"
+  chmod 700 "$home/runtime"
+  # A client that cannot reach this server fails rather than starting one of its own.
+  echo "autospawn = no" >"$home/config/pulse/client.conf"
+  export XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config" PULSE_STATE_PATH="$home/state"
+  export PULSE_RUNTIME_PATH="$home/runtime/pulse" PULSE_SERVER="unix:$home/runtime/pulse/native"
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --realtime=no --high-priority=no \
+    --log-target=stderr -L "module-native-protocol-unix auth-anonymous=1" 2>"$home/log" &
+  E2E_PULSE_PID=$!
+  e2e_pulse_answers() { pactl info >/dev/null 2>&1; }
+  e2e_poll 60 e2e_pulse_answers || e2e_fail "PulseAudio did not start: $(cat "$home/log")"
 }
 
 # A display name that no server answers on.

@@ -1,6 +1,7 @@
 // What the page's tests share: the page served from this machine, Debian's headless Chromium,
 // polling with a generous time-out, the console watched for complaints, pictures compared.
 "use strict";
+const childProcess = require("child_process");
 const fs = require("fs");
 const http = require("http");
 const os = require("os");
@@ -53,6 +54,26 @@ function launch() {
 // only outside incognito windows, which plain launches are.
 function launchWithProfile(folder) {
   return chromium.launchPersistentContext(folder, LAUNCH);
+}
+
+// A browser with a profile in the folder whose pages can be hidden, as a player's are when their
+// window is minimised: the pages that Playwright opens itself it keeps focused, and so shown
+// whatever their window does. Chromium is started here, with the same switches, and Playwright
+// attaches to it without its defaults; the pages of its default context are the test's.
+// Returns the browser and its process.
+async function launchHideable(folder) {
+  const args = ["--headless", "--remote-debugging-port=0", `--user-data-dir=${folder}`, ...CHROMIUM_ARGS, "about:blank"];
+  const started = childProcess.spawn(LAUNCH.executablePath, args, {stdio: ["ignore", "ignore", "pipe"]});
+  let said = "";
+  const endpoint = await new Promise((resolve, reject) => {
+    started.stderr.on("data", (chunk) => {
+      said += chunk;
+      const found = /DevTools listening on (ws:\S+)/.exec(said);
+      if (found) resolve(found[1]);
+    });
+    started.on("exit", () => reject(new Error("Chromium ended as it started: " + said)));
+  });
+  return {browser: await chromium.connectOverCDP(endpoint, {noDefaults: true}), process: started};
 }
 
 async function poll(what, check) {
@@ -198,21 +219,42 @@ async function withScratch(test) {
 }
 
 // Serves folder as serve() does, starts headless Chromium (with a profile in that folder when
-// profile is given) and runs test({url, browser, newPage}); newPage(options) opens a page whose
-// console is watched. Closes everything, then throws if any page's console was not clean.
-async function inBrowser({folder, route, cacheSeconds, profile}, test) {
+// profile is given; one whose pages can be hidden, as launchHideable's, when hideable is set too)
+// and runs test({url, browser, newPage}); newPage(options) opens a page whose console is watched
+// (of the options, a hideable browser's pages take the viewport alone). Closes everything, then
+// throws if any page's console was not clean.
+async function inBrowser({folder, route, cacheSeconds, profile, hideable}, test) {
   const server = await serve(folder, route, cacheSeconds);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const complaints = [];
-  const browser = profile === undefined ? await launch() : await launchWithProfile(profile);
-  const newPage = async (options) => {
-    const page = await browser.newPage(options);
+  let browser = null;
+  let hideableProcess = null;
+  if (hideable) {
+    ({browser, process: hideableProcess} = await launchHideable(profile));
+  } else {
+    browser = profile === undefined ? await launch() : await launchWithProfile(profile);
+  }
+  const newPage = async (options = {}) => {
+    let page = null;
+    if (hideable) {
+      page = await browser.contexts()[0].newPage();
+      if (options.viewport) await page.setViewportSize(options.viewport);
+    } else {
+      page = await browser.newPage(options);
+    }
     watchConsole(page, complaints);
     return page;
   };
   try {
     await test({url, browser, newPage});
   } finally {
+    // Playwright only lets go of a browser it attached to; Chromium is asked to close, which
+    // ends its helper processes before it, so that its profile can go.
+    if (hideableProcess !== null && hideableProcess.exitCode === null) {
+      const ended = new Promise((resolve) => hideableProcess.on("exit", resolve));
+      await (await browser.newBrowserCDPSession()).send("Browser.close").catch(() => {});
+      await ended;
+    }
     await browser.close();
     server.close();
   }

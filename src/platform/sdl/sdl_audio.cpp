@@ -51,23 +51,22 @@ SdlAudio::SdlAudio(SdlPlatform& window) : fWindow(window) {
   // SDL's audio thread reads SDL's hints as it starts, and SDL keeps them without a lock; after
   // the first frame the window, the display and the controllers have added all of theirs.
   fWindow.afterFirstFrame([this] { openDevice(); });
+  fWindow.onAudioDevice([this](const SDL_AudioDeviceEvent& event) { deviceChanged(event); });
 }
 
 void SdlAudio::openDevice() {
-  if (!startDevice()) {
-    std::fprintf(stderr, "quorvel: no sound device (%s): playing silently\n", SDL_GetError());
-    return;
+  {
+#ifndef _WIN32
+    const QuietStandardError quiet;
+#endif
+    fAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
-  for (size_t index = 0; index < fSounds.size(); ++index) startDecoder(index);
-  SDL_PauseAudioDevice(fDevice, 0);
+  if (!fAudioStarted || !startDevice()) {
+    std::fprintf(stderr, "quorvel: no sound device (%s): playing silently\n", SDL_GetError());
+  }
 }
 
 bool SdlAudio::startDevice() {
-#ifndef _WIN32
-  const QuietStandardError quiet;
-#endif
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  fAudioStarted = true;
   // 44100 Hz 16-bit stereo is what the mixer makes; SDL converts if the device wants otherwise.
   SDL_AudioSpec wanted{};
   wanted.freq = Mixer::RATE;
@@ -77,12 +76,44 @@ bool SdlAudio::startDevice() {
   wanted.callback = &SdlAudio::fill;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  fDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  return fDevice != 0;
+  {
+#ifndef _WIN32
+    const QuietStandardError quiet;
+#endif
+    fDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  }
+  if (fDevice == 0) return false;
+  if (!fDecoding) {
+    for (size_t index = 0; index < fSounds.size(); ++index) startDecoder(index);
+    fDecoding = true;
+  }
+  SDL_PauseAudioDevice(fDevice, 0);
+  return true;
+}
+
+void SdlAudio::deviceChanged(const SDL_AudioDeviceEvent& event) {
+  if (event.type == SDL_AUDIODEVICEADDED) {
+    // The game plays on the device added if it had none: SDL's default is the new one or one
+    // that came back. (SDL also adds every device there is as its audio starts.)
+    if (fDevice == 0) startDevice();
+    return;
+  }
+  if (fDevice == 0 || event.which != fDevice) return;
+  // Closing waits for the mix in progress; the mixer is this thread's again, and takes the
+  // commands that the device's thread had not.
+  SDL_CloseAudioDevice(fDevice);
+  fDevice = 0;
+  MixerCommand command;
+  while (fCommands.pop(command)) fMixer.apply(command);
+  if (!startDevice()) {
+    std::fprintf(stderr, "quorvel: the sound device went away and there is no other (%s): playing silently\n",
+                 SDL_GetError());
+  }
 }
 
 SdlAudio::~SdlAudio() {
   fWindow.afterFirstFrame(nullptr);
+  fWindow.onAudioDevice(nullptr);
   // Closing waits for a running fill to finish; after it nothing touches the mixer or the sounds.
   if (fDevice != 0) SDL_CloseAudioDevice(fDevice);
   if (fAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -127,7 +158,7 @@ LoadedSoundFile SdlAudio::takeSoundFile(const std::string& path, bool loop) {
 Sound SdlAudio::loadSound(const std::string& path, bool loop) {
   LoadedSoundFile file = takeSoundFile(assetPath(path), loop);
   fSounds.push_back(std::move(file));
-  if (hasDevice()) startDecoder(fSounds.size() - 1);
+  if (fDecoding) startDecoder(fSounds.size() - 1);
   return Sound{static_cast<int>(fSounds.size() - 1)};
 }
 
@@ -172,8 +203,12 @@ void SdlAudio::setChannelPaused(Channel channel, bool paused) {
 }
 
 void SdlAudio::send(const MixerCommand& command) {
-  // A full ring means the audio thread has stalled for thousands of commands, or that there is no
-  // device to take them; the change is dropped rather than the game made to wait.
+  if (fDevice == 0) {
+    fMixer.apply(command);
+    return;
+  }
+  // A full ring means the audio thread has stalled for thousands of commands; the change is
+  // dropped rather than the game made to wait.
   fCommands.push(command);
 }
 

@@ -27,9 +27,12 @@
 // while they play, each keeping only a few seconds decoded. Every file of sound/ and music/ is
 // read and decoded in the background from the start, while the window opens, and a load takes
 // what is ready (or fails as it would have). The device opens once the platform's first frame is
-// on the screen, so that nothing on the way to it waits for sound; until then commands wait in
-// the queue and tracks are not decoded beyond their heads. Without a sound device the game plays
-// silently: one line says so, and every call is accepted and does nothing.
+// on the screen, so that nothing on the way to it waits for sound; until then tracks are not
+// decoded beyond their heads. Without a sound device the game plays silently: one line says so,
+// and every call is accepted and changes the mixer, which then stands still. When the device in
+// use goes away (a headset unplugged), the default device is opened in its place, or the game
+// plays silently after one line until a device is added; either way the mixer goes on where it
+// was.
 class SdlAudio : public Audio {
  public:
   // Frames per device buffer: about 23 ms at 44100 Hz.
@@ -54,14 +57,14 @@ class SdlAudio : public Audio {
   void setChannelVolume(Channel channel, float volume) override;
   void setChannelPaused(Channel channel, bool paused) override;
 
-  bool hasDevice() const { return fDevice != 0; }
-
  private:
-  // Starts SDL's audio, the default device and the decoders of the tracks loaded so far; without
-  // a device, says that the game plays silently.
+  // Starts SDL's audio and the default device; without a device, says that the game plays silently.
   void openDevice();
-  // False (with SDL's reason) when there is no device.
+  // Opens the default device and plays there, starting the tracks' decoders the first time; false
+  // (with SDL's reason) when there is none.
   bool startDevice();
+  // A device was added or removed: one in place of the device that went away, or of none.
+  void deviceChanged(const SDL_AudioDeviceEvent& event);
   // Keeps the ring of the track in fSounds[index] filled from now on.
   void startDecoder(size_t index);
   // Hands every file of sound/ and music/ to the prefetcher; effects are prepared to play once,
@@ -73,8 +76,10 @@ class SdlAudio : public Audio {
   void send(const MixerCommand& command);
 
   SdlPlatform& fWindow;
+  // While it is 0, no audio thread runs and the mixer is the game thread's.
   SDL_AudioDeviceID fDevice = 0;
   bool fAudioStarted = false;
+  bool fDecoding = false;
   int fChannels = 0;
   Mixer fMixer;
   SpscQueue<MixerCommand, 4096> fCommands;

@@ -239,6 +239,10 @@ void SdlPlatform::pumpEvents() {
       case SDL_KEYUP:
         keyEvent(gameKeyCode(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0);
         break;
+      case SDL_AUDIODEVICEADDED:
+      case SDL_AUDIODEVICEREMOVED:
+        if (fAudioDevice && event.adevice.iscapture == 0) fAudioDevice(event.adevice);
+        break;
       default:
         if (fGamepads) fGamepads->handle(event);
         break;

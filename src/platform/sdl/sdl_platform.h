@@ -39,6 +39,9 @@ class SdlPlatform : public DrawingPlatform {
   uint64_t framesShown() const { return fFramesShown; }
   // Runs `action` once, as soon as the first frame is on the screen; nullptr forgets it.
   void afterFirstFrame(std::function<void()> action) { fAfterFirstFrame = std::move(action); }
+  // Runs `action` for every sound output device that SDL says was added or removed (a headset
+  // plugged in or out), as the events come; nullptr forgets it.
+  void onAudioDevice(std::function<void(const SDL_AudioDeviceEvent&)> action) { fAudioDevice = std::move(action); }
 
   // --- Platform ---
   void setWindowTitle(std::string_view title) override;
@@ -85,4 +88,5 @@ class SdlPlatform : public DrawingPlatform {
   // Controllers press and release keys like the keyboard does, from the first frame shown on.
   std::unique_ptr<Gamepads> fGamepads;
   std::function<void()> fAfterFirstFrame;
+  std::function<void(const SDL_AudioDeviceEvent&)> fAudioDevice;
 };

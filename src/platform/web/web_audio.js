@@ -123,14 +123,27 @@ class QuorvelAudio {
   }
 
   // Called at the player's first key or click: only then may a page make sound. Channels that
-  // were left playing a loop (the music) start; effects asked for before then are over.
+  // were left playing a loop (the music) start; effects asked for before then are over. At every
+  // key or click after that, sound that the browser stopped goes on.
   start() {
-    if (this.context !== null) return;
+    if (this.context !== null) {
+      this.resume();
+      return;
+    }
     this.context = new AudioContext();
     for (const channel of this.channels) {
       this.connect(channel);
       const sound = this.sounds[channel.sound];
       if (!channel.paused && sound !== undefined && sound.loop) this.play(channel);
+    }
+  }
+
+  // A browser suspends the sound of a page in the background, and Safari interrupts it for a call
+  // ("interrupted"); the context's clock stands still meanwhile, so every sound goes on from where
+  // it was.
+  resume() {
+    if (this.context !== null && this.context.state !== "running" && this.context.state !== "closed") {
+      this.context.resume().catch(() => {});
     }
   }
 
@@ -216,3 +229,7 @@ for (const kind of ["keydown", "mousedown", "touchend"]) {
     if (Module.quorvelAudio !== undefined) Module.quorvelAudio.start();
   }, {capture: true});
 }
+// The sound that the browser stopped while the page was hidden goes on as it is shown again.
+document.addEventListener("visibilitychange", () => {
+  if (document.visibilityState === "visible" && Module.quorvelAudio !== undefined) Module.quorvelAudio.resume();
+});

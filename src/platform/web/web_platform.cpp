@@ -76,10 +76,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvelTouch(int control, int down) {
   }
 }
 
-WebPlatform::WebPlatform(int width, int height) : DrawingPlatform(SpriteDrawing::Loading::AT_ONCE, &browserPixels) {
+WebPlatform::WebPlatform(int width, int height)
+    : DrawingPlatform(SpriteDrawing::Loading::AT_ONCE, &browserPixels), fWidth(width), fHeight(height) {
   // The canvas and its shaders get ready in the browser's GPU process while the game loads its
   // pictures and fonts, before it opens its graphics.
-  openContext(width, height);
+  openContext();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
   touchedPlatform = this;
@@ -89,6 +90,8 @@ WebPlatform::WebPlatform(int width, int height) : DrawingPlatform(SpriteDrawing:
 WebPlatform::~WebPlatform() {
   touchedPlatform = nullptr;
   stopReadingKeys();
+  emscripten_set_webglcontextlost_callback(CANVAS, nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextrestored_callback(CANVAS, nullptr, EM_FALSE, nullptr);
   drawing().attach(nullptr);
   fRenderer.reset();
   if (fContext != 0) emscripten_webgl_destroy_context(fContext);
@@ -123,7 +126,7 @@ bool WebPlatform::openGraphics(int width, int height, int depth, int /*hz*/) {
   return depth == 0 || fullScreen;
 }
 
-void WebPlatform::openContext(int width, int height) {
+void WebPlatform::openContext() {
   // The page sizes the canvas to the screen's device pixels; the game draws at its own size into it.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -139,12 +142,41 @@ void WebPlatform::openContext(int width, int height) {
   attributes.enableExtensionsByDefault = EM_FALSE;
   fContext = emscripten_webgl_create_context(CANVAS, &attributes);
   if (fContext <= 0) throw std::runtime_error("this browser cannot draw with WebGL 2");
+  emscripten_set_webglcontextlost_callback(CANVAS, this, EM_FALSE, &WebPlatform::onContextLost);
+  emscripten_set_webglcontextrestored_callback(CANVAS, this, EM_FALSE, &WebPlatform::onContextRestored);
+  // The canvas keeps its one context from game to game, and it may be lost already.
+  if (emscripten_is_webgl_context_lost(fContext) == EM_FALSE) {
+    startRenderer();
+  } else {
+    fContextLostAt = emscripten_get_now();
+  }
+}
+
+void WebPlatform::startRenderer() {
   emscripten_webgl_make_context_current(fContext);
   fRenderer = std::make_unique<SpriteRenderer>(linkedGlFunction, SpriteRenderer::GLSL_WEB,
-                                               drawing().atlas(), width, height);
+                                               drawing().atlas(), fWidth, fHeight);
   drawing().attach(fRenderer.get());
   beginFrame();
 }
+
+EM_BOOL WebPlatform::onContextLost(int /*eventType*/, const void* /*reserved*/, void* self) {
+  auto& platform = *static_cast<WebPlatform*>(self);
+  // Every object of the renderer went with the context; deleting them now asks nothing of it.
+  platform.drawing().attach(nullptr);
+  platform.fRenderer.reset();
+  platform.fContextLostAt = emscripten_get_now();
+  // Preventing the event's default asks the browser to give the context back.
+  return EM_TRUE;
+}
+
+EM_BOOL WebPlatform::onContextRestored(int /*eventType*/, const void* /*reserved*/, void* self) {
+  // The context comes back empty: programs, buffers and the atlas's pages are made again.
+  static_cast<WebPlatform*>(self)->startRenderer();
+  return EM_TRUE;
+}
+
+double WebPlatform::contextLostMs() const { return emscripten_get_now() - fContextLostAt; }
 
 void WebPlatform::beginFrame() {
   int width = 0;

@@ -14,7 +14,9 @@
 // The platform in a browser page: WebGL 2 on the page's canvas (sized by the page in device
 // pixels), keys from the page's key events, the first gamepad and the touch controls, the clock from the browser's
 // monotonic clock. Full screen is the browser's full screen of the whole page. The browser paces
-// the frames, so present() only shows the picture.
+// the frames, so present() only shows the picture. The browser may take the context away (a phone
+// short of GPU memory): the platform asks for it back and, when it comes, makes the renderer anew
+// from the atlas in memory; meanwhile nothing is drawn and the page runs no frames of the game.
 class WebPlatform : public DrawingPlatform {
  public:
   // The game's picture is width x height: the context and renderer are made for it here, so that
@@ -28,6 +30,9 @@ class WebPlatform : public DrawingPlatform {
   void stopReadingKeys();
   // A touch control held or let go by the player's fingers.
   void touch(Control control, bool down);
+  // The browser has taken the WebGL context away and not given it back yet; for so long.
+  bool contextLost() const { return !fRenderer; }
+  double contextLostMs() const;
 
   // --- Platform ---
   void setWindowTitle(std::string_view title) override;
@@ -45,12 +50,20 @@ class WebPlatform : public DrawingPlatform {
   static constexpr const char* CANVAS = "#canvas";
 
   static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
-  void openContext(int width, int height);
+  static EM_BOOL onContextLost(int eventType, const void* reserved, void* self);
+  static EM_BOOL onContextRestored(int eventType, const void* reserved, void* self);
+  void openContext();
+  // Makes the renderer for the context, which must not be lost.
+  void startRenderer();
   // Starts the next frame for the canvas's size now.
   void beginFrame();
   void readGamepad();
 
+  int fWidth;
+  int fHeight;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE fContext = 0;
+  // When the context was lost, on the browser's clock.
+  double fContextLostAt = 0.0;
   bool fFirstFrameShown = false;
   std::unique_ptr<SpriteRenderer> fRenderer;
   ControlKeys fControls{controlKeyChange()};

@@ -24,9 +24,13 @@ EM_JS(void, pageEnded, (), { QuorvelPage.ended(); });
 EM_JS(void, pageWatching, (), { QuorvelPage.watching(); });
 EM_JS(void, pageReplayEnded, (const char* line), { QuorvelPage.replayEnded(UTF8ToString(line)); });
 EM_JS(void, pageNotice, (const char* line), { QuorvelPage.notice(UTF8ToString(line)); });
+EM_JS(void, pageContextGone, (), { QuorvelPage.contextGone(); });
+EM_JS(void, pageContextBack, (), { QuorvelPage.showGame(); });
 
 // Sound files are read a little each frame, so that loading never holds up the picture.
 constexpr double READ_MS_PER_FRAME = 4.0;
+// The browser may never give a lost WebGL context back; after this long the page says so.
+constexpr double CONTEXT_WAIT_MS = 5000.0;
 
 // The game in the page, recorded as it is played so that the page can save it as a replay that
 // the desktop's quorvel-replay plays and checks. It runs as quorvel-replay record runs it.
@@ -44,6 +48,8 @@ class PageGame {
     if (!fLoop.running()) fPlatform.stopReadingKeys();
     return fLoop.running();
   }
+
+  const WebPlatform& platform() const { return fPlatform; }
 
   // Makes the replay file of the game so far; it stays in replay() until the next call.
   void saveReplay() { fReplay = fRecorded.fileBytes(); }
@@ -74,6 +80,7 @@ class PageReplay {
   }
 
   void setSpeed(int speed) { fSpeed = speed; }
+  const WebPlatform& platform() const { return fPlatform; }
 
   // The check quorvel-replay check makes, in one line: whether the game ran to the recording's
   // end with every read as recorded, or where it parted from it, then the check's end line.
@@ -120,8 +127,26 @@ class PageReplay {
 std::unique_ptr<PageGame> game;
 std::unique_ptr<PageReplay> replay;
 bool looping = false;
+// The page says that the context has not come back.
+bool contextGoneShown = false;
+
+// Whether the game must wait, as it is, for the canvas's WebGL context, which the browser took
+// away: nobody could see it play. A context away for long gets a line in place of the game, which
+// goes when the context comes back.
+bool waitForContext(const WebPlatform& platform) {
+  if (!platform.contextLost()) {
+    if (std::exchange(contextGoneShown, false)) pageContextBack();
+    return false;
+  }
+  if (!contextGoneShown && platform.contextLostMs() > CONTEXT_WAIT_MS) {
+    contextGoneShown = true;
+    pageContextGone();
+  }
+  return true;
+}
 
 void frame() {
+  if (waitForContext(replay ? replay->platform() : game->platform())) return;
   bool running = false;
   try {
     running = replay ? replay->frame() : game->frame();

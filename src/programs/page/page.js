@@ -2,8 +2,8 @@
 // the sounds' package once the game shows, the offline copy, the replay buttons (shown while the
 // mouse moves or a touch lands away from the touch controls, as a video player shows its
 // controls), replays watched from a file, a dropped file or the address's ?replay=, and one line
-// while loading, when the game cannot start, when it or a replay has ended, or when a file is no
-// replay.
+// while loading, when the game cannot start, when it or a replay has ended, when a file is no
+// replay, or when the browser keeps the game's WebGL context away.
 const QuorvelPage = {
   BAR_SHOWN_MS: 2500,
   NOTICE_SHOWN_MS: 10000,
@@ -192,6 +192,13 @@ const QuorvelPage = {
 
   fail(what) {
     this.show("Quorvel cannot start: " + what, []);
+  },
+
+  // The browser took the canvas's WebGL context away a while ago and has not given it back. The
+  // game waits as it is, and shows again if it ever comes (main.cpp).
+  contextGone() {
+    this.show("The browser has not given the game's graphics back; the game waits.",
+              [{label: "Reload the page", action: () => location.reload()}]);
   },
 
   ended() {
