@@ -293,8 +293,6 @@ void SpriteRenderer::finishFrame(int drawableWidth, int drawableHeight) {
     fDirect = false;
   }
   if (!fDirect) showScaled(drawableWidth, drawableHeight);
-  // A software rasterizer starts on the frame now, while the caller waits for the moment to show it.
-  gl.Flush();
   fLastFrame = fWork;
   fWork = FrameWork{};
 }
