@@ -6,7 +6,9 @@
 #     the same keys. The bare program reads its keys either right after its sleep to the frame's
 #     deadline ("reads late") or before it ("reads early", the order in which the game used to
 #     read them). The programs take turns, PRESSES presses each a round, for ROUNDS rounds. While
-#     the presses go on, each program's frames shown a second (swap_probe.c) and CPU.
+#     the presses go on, each program's frames shown a second (swap_probe.c), how many of them
+#     came less than half a period after the one before (doubled) or more than one and a half
+#     periods after it (a frame missed), and its CPU.
 #   - sound: in a game with the music switched off, key_probe.c presses Z (fire) at random moments
 #     after silence and times the first sample of the gun's sound at SDL's disk driver, whose file
 #     is written unbuffered (unbuffered_disk_audio.c), so each device buffer is seen as it is given.
@@ -61,7 +63,15 @@ picture_round() {
   frames_before=$(wc -l <"$swaps")
   before=$(date +%s%N)
   "$E2E_TMP/key_probe" picture "$window" "$presses" "${area[@]}" >>"$E2E_TMP/$name.us" || true
-  echo "$(($(wc -l <"$swaps") - frames_before)) $((($(date +%s%N) - before) / 1000)) $(($(cpu_ticks "$pid") - ticks_before))" \
+  local frames_after
+  frames_after=$(wc -l <"$swaps")
+  # Frames shown less than half a period after the one before (doubled) or more than one and a
+  # half periods after it (one missed).
+  local uneven
+  uneven=$(sed -n "$((frames_before + 1)),${frames_after}p" "$swaps" |
+    awk 'NR > 1 {gap = ($1 - previous) / 1e6; if (gap < 8.33) short++; if (gap > 25) long++} {previous = $1}
+         END {print short + 0, long + 0}')
+  echo "$((frames_after - frames_before)) $((($(date +%s%N) - before) / 1000)) $(($(cpu_ticks "$pid") - ticks_before)) $uneven" \
     >>"$E2E_TMP/$name.load"
   kill "$pid"
   wait "$pid" || true
@@ -96,8 +106,9 @@ summary() {
     END {printf "%s: %d presses, median %.1f ms, p90 %.1f ms, max %.1f ms, %d without an answer", label, NR,
          v[int((NR + 1) / 2)], v[int(NR * 0.9 + 0.999)], v[NR], timeouts}'
   if [[ -f "$E2E_TMP/$2.load" ]]; then
-    awk -v hz="$(getconf CLK_TCK)" '{f += $1; us += $2; t += $3}
-      END {printf "; %.1f frames/s, CPU %.1f %%", f / (us / 1e6), 100 * t / hz / (us / 1e6)}' "$E2E_TMP/$2.load"
+    awk -v hz="$(getconf CLK_TCK)" '{f += $1; us += $2; t += $3; short += $4; long += $5}
+      END {printf "; %.1f frames/s (%d doubled, %d missed), CPU %.1f %%", f / (us / 1e6), short, long,
+           100 * t / hz / (us / 1e6)}' "$E2E_TMP/$2.load"
   fi
   echo
 }
