@@ -293,6 +293,9 @@ void SpriteRenderer::finishFrame(int drawableWidth, int drawableHeight) {
     fDirect = false;
   }
   if (!fDirect) showScaled(drawableWidth, drawableHeight);
+  // The driver starts on the frame now, while the caller goes on with the rest of its frame (the
+  // page reads its sound files after drawing).
+  gl.Flush();
   fLastFrame = fWork;
   fWork = FrameWork{};
 }
