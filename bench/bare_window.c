@@ -2,12 +2,16 @@
    with an OpenGL 3.3 core context that draws, 60 times a second, a textured 800 x 600 sky and the
    800 x 36 ground strip (nearest sampling, opaque) and 70 alpha-tested 8 x 16 textured glyphs,
    from one vertex buffer filled once, and shows the window with the first of them. The pace is
-   kept by sleeping to each frame's deadline.
-   bare_window.sh runs it beside the game; it is not part of the game.
-   Usage: bare_window [X Y]   the window's place on the screen, centred when not given */
+   kept by sleeping to each frame's deadline: first, so that each frame reads its keys, draws and
+   shows them at once; or, given --read-early, between drawing and showing, so that the keys read
+   wait out the sleep before they are seen. Space hides the glyphs, as a game leaves its title
+   screen, and Escape brings them back.
+   bare_window.sh and key_latency.sh run it beside the game; it is not part of the game.
+   Usage: bare_window [--read-early] [X Y]   X Y: the window's place, centred when not given */
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <stdlib.h>
+#include <string.h>
 
 #define WIDTH 800
 #define HEIGHT 600
@@ -165,7 +169,18 @@ static float* quad(float* out, float x, float y, float width, float height, floa
   return out;
 }
 
+/* Sleeps to the deadline, and sets the one after it: a frame that ran late starts the rhythm
+   again from now rather than rushing. */
+static void sleepToDeadline(Uint64* deadline, Uint64 period, Uint64 frequency) {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (now < *deadline) SDL_Delay((Uint32)((*deadline - now) * 1000 / frequency));
+  *deadline = now > *deadline + period ? now + period : *deadline + period;
+}
+
 int main(int argc, char** argv) {
+  const int readEarly = argc > 1 && strcmp(argv[1], "--read-early") == 0;
+  argc -= readEarly;
+  argv += readEarly;
   const int x = argc == 3 ? atoi(argv[1]) : (int)SDL_WINDOWPOS_CENTERED;
   const int y = argc == 3 ? atoi(argv[2]) : (int)SDL_WINDOWPOS_CENTERED;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -210,31 +225,34 @@ int main(int argc, char** argv) {
   gl.Viewport(0, 0, WIDTH, HEIGHT);
 
   int shown = 0;
+  int glyphsShown = 1;
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 period = frequency / 60;
   Uint64 deadline = SDL_GetPerformanceCounter() + period;
   for (;;) {
+    if (!readEarly && shown) sleepToDeadline(&deadline, period, frequency);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) goto done;
+      if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_SPACE) glyphsShown = 0;
+      if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) glyphsShown = 1;
     }
     gl.UseProgram(opaque);
     gl.BindTexture(GL_TEXTURE_2D, sky);
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
     gl.BindTexture(GL_TEXTURE_2D, ground);
     gl.DrawArrays(GL_TRIANGLES, 6, 6);
-    gl.UseProgram(alphaTested);
-    gl.BindTexture(GL_TEXTURE_2D, glyphs);
-    gl.DrawArrays(GL_TRIANGLES, 12, GLYPHS * 6);
+    if (glyphsShown) {
+      gl.UseProgram(alphaTested);
+      gl.BindTexture(GL_TEXTURE_2D, glyphs);
+      gl.DrawArrays(GL_TRIANGLES, 12, GLYPHS * 6);
+    }
+    if (readEarly && shown) sleepToDeadline(&deadline, period, frequency);
     if (!shown) {
       SDL_ShowWindow(window);
       shown = 1;
     }
     SDL_GL_SwapWindow(window);
-
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now < deadline) SDL_Delay((Uint32)((deadline - now) * 1000 / frequency));
-    deadline = now > deadline + period ? now + period : deadline + period;
   }
 done:
   SDL_GL_DeleteContext(context);

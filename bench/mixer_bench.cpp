@@ -16,7 +16,7 @@
 // of audio, and the mixer's share of the delay from play to the device buffer.
 namespace {
 
-constexpr size_t DEVICE_FRAMES = 1024;  // as SdlAudio asks of the device
+constexpr size_t DEVICE_FRAMES = SdlAudio::DEVICE_FRAMES;
 
 std::vector<LoadedSoundFile> loadEverySound() {
   std::vector<LoadedSoundFile> loaded;
@@ -138,7 +138,7 @@ BENCHMARK(BM_MixOneSecondElevenChannels)->Unit(benchmark::kMicrosecond);
 // The mixer's part of the delay from TSoundPlayer::play to the device buffer: the three commands
 // queued by the game's thread, then one device callback that takes them and mixes a buffer with
 // ten other channels busy. The rest of the delay is the wait for the next callback (at most one
-// buffer, 1024 frames = 23.2 ms) and the device's own buffering.
+// buffer, 256 frames = 5.8 ms) and the device's own buffering.
 void BM_PlayToDeviceBuffer(benchmark::State& state) {
   std::vector<LoadedSoundFile> loaded = loadEverySound();
   Mixer mixer;

@@ -297,7 +297,8 @@ void SpriteRenderer::finishFrame(int drawableWidth, int drawableHeight) {
   }
   drawBatches();
   if (!fDirect) showScaled(drawableWidth, drawableHeight);
-  // A software rasterizer starts on the frame now, while the caller waits for the moment to show it.
+  // The driver starts on the frame now, while the caller goes on with the rest of its frame (the
+  // page reads its sound files after drawing).
   gl.Flush();
   fLastFrame = fWork;
   fWork = FrameWork{};

@@ -35,8 +35,10 @@
 // was.
 class SdlAudio : public Audio {
  public:
-  // Frames per device buffer: about 23 ms at 44100 Hz.
-  static constexpr int DEVICE_FRAMES = 1024;
+  // Frames per device buffer: 5.8 ms at 44100 Hz. A sound asked for waits in the command ring for
+  // the next buffer and then for that buffer to play; the two together stay within the 16.7 ms of
+  // one frame, so a shot is heard with the picture that shows it, not a frame or two after.
+  static constexpr int DEVICE_FRAMES = 256;
   // A track keeps 3 s decoded instead of all of it. The head of 1 s lets a cue or a loop start
   // at once while its decoder, which needs about 10 ms for a second of music, seeks back and
   // refills the ring; the ring of 2 s lets that thread be kept from running for well over a

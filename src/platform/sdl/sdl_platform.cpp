@@ -204,22 +204,21 @@ void SdlPlatform::present() {
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(fWindow.get(), &drawableWidth, &drawableHeight);
     fRenderer->finishFrame(drawableWidth, drawableHeight);
-    fPacer.beforeSwap(true);
     if (fFirstFrame) {
       SDL_ShowWindow(fWindow.get());
       fFirstFrame = false;
     }
     SDL_GL_SwapWindow(fWindow.get());
-    fPacer.afterSwap();
     ++fFramesShown;
     // Looking for controllers takes a few milliseconds that the first frame need not wait for.
     if (!fGamepads) {
       fGamepads = std::make_unique<Gamepads>(controlKeyChange());
       if (fAfterFirstFrame) std::exchange(fAfterFirstFrame, nullptr)();
     }
-  } else if (fRenderer) {
-    fPacer.beforeSwap(false);
   }
+  // The wait for the next frame comes before the keys are read, not between drawing and showing
+  // the picture: what the frame reads is on the screen as soon as it is drawn.
+  if (fRenderer) fPacer.frameDone(!fHidden);
   pumpEvents();
   if (fRenderer) beginFrame();
 }
