@@ -27,30 +27,18 @@ Sound HeadlessAudio::loadSound(const std::string& path, bool loop) {
 }
 
 void HeadlessAudio::cueSound(Sound sound, Channel channel) {
-  AudioCall call;
-  call.kind = AudioCall::CUE;
-  call.sound = sound;
-  call.channel = channel;
-  fCalls.push_back(call);
+  fCalls.push_back({AudioCall::CUE, channel, sound, 0.0f, false});
   const bool known = sound.id >= 0 && sound.id < soundCount();
   fMixer.cue(channel.id, known ? fSounds[static_cast<size_t>(sound.id)].data.get() : nullptr);
 }
 
 void HeadlessAudio::setChannelVolume(Channel channel, float volume) {
-  AudioCall call;
-  call.kind = AudioCall::VOLUME;
-  call.channel = channel;
-  call.volume = volume;
-  fCalls.push_back(call);
+  fCalls.push_back({AudioCall::VOLUME, channel, Sound{}, volume, false});
   fMixer.setVolume(channel.id, volume);
 }
 
 void HeadlessAudio::setChannelPaused(Channel channel, bool paused) {
-  AudioCall call;
-  call.kind = AudioCall::PAUSE;
-  call.channel = channel;
-  call.paused = paused;
-  fCalls.push_back(call);
+  fCalls.push_back({AudioCall::PAUSE, channel, Sound{}, 0.0f, paused});
   fMixer.setPaused(channel.id, paused);
 }
 

@@ -178,28 +178,17 @@ void SdlAudio::startDecoder(size_t index) {
 }
 
 void SdlAudio::cueSound(Sound sound, Channel channel) {
-  MixerCommand command;
-  command.kind = MixerCommand::CUE;
-  command.channel = channel.id;
   const bool known = sound.id >= 0 && static_cast<size_t>(sound.id) < fSounds.size();
-  command.sound = known ? fSounds[static_cast<size_t>(sound.id)].sound.get() : nullptr;
-  send(command);
+  const SoundData* data = known ? fSounds[static_cast<size_t>(sound.id)].sound.get() : nullptr;
+  send({MixerCommand::CUE, channel.id, data, 0.0f, false});
 }
 
 void SdlAudio::setChannelVolume(Channel channel, float volume) {
-  MixerCommand command;
-  command.kind = MixerCommand::VOLUME;
-  command.channel = channel.id;
-  command.volume = volume;
-  send(command);
+  send({MixerCommand::VOLUME, channel.id, nullptr, volume, false});
 }
 
 void SdlAudio::setChannelPaused(Channel channel, bool paused) {
-  MixerCommand command;
-  command.kind = MixerCommand::PAUSE;
-  command.channel = channel.id;
-  command.paused = paused;
-  send(command);
+  send({MixerCommand::PAUSE, channel.id, nullptr, 0.0f, paused});
 }
 
 void SdlAudio::send(const MixerCommand& command) {
