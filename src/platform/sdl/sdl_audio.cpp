@@ -51,6 +51,10 @@ SdlAudio::SdlAudio(SdlPlatform& window) : fWindow(window) {
   // SDL's audio thread reads SDL's hints as it starts, and SDL keeps them without a lock; after
   // the first frame the window, the display and the controllers have added all of theirs.
   fWindow.afterFirstFrame([this] { openDevice(); });
+  // A paused game is silent, and its sounds go on from where they stopped.
+  fWindow.followPauses([this](bool paused) {
+    if (fDevice != 0) SDL_PauseAudioDevice(fDevice, paused ? 1 : 0);
+  });
 }
 
 void SdlAudio::openDevice() {
@@ -83,6 +87,7 @@ bool SdlAudio::startDevice() {
 
 SdlAudio::~SdlAudio() {
   fWindow.afterFirstFrame(nullptr);
+  fWindow.followPauses(nullptr);
   // Closing waits for a running fill to finish; after it nothing touches the mixer or the sounds.
   if (fDevice != 0) SDL_CloseAudioDevice(fDevice);
   if (fAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -29,7 +29,8 @@
 // what is ready (or fails as it would have). The device opens once the platform's first frame is
 // on the screen, so that nothing on the way to it waits for sound; until then commands wait in
 // the queue and tracks are not decoded beyond their heads. Without a sound device the game plays
-// silently: one line says so, and every call is accepted and does nothing.
+// silently: one line says so, and every call is accepted and does nothing. The device stands
+// still while the window's game is paused.
 class SdlAudio : public Audio {
  public:
   // Frames per device buffer: about 23 ms at 44100 Hz.
@@ -42,7 +43,8 @@ class SdlAudio : public Audio {
   // How long a decoder whose ring is full rests before it looks again: a small part of the ring.
   static constexpr std::chrono::milliseconds DECODER_REST{50};
 
-  // Opens the device after the first frame `window` shows; the window must outlive the audio.
+  // Opens the device after the first frame `window` shows, and follows its pauses; the window
+  // must outlive the audio.
   explicit SdlAudio(SdlPlatform& window);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;

@@ -126,6 +126,16 @@ class QuorvelAudio {
     }
   }
 
+  // A paused game is silent: its sounds stop where they are and go on from there.
+  hold(paused) {
+    if (this.context === null) return;
+    if (paused) {
+      this.context.suspend();
+    } else {
+      this.context.resume();
+    }
+  }
+
   cue(index, sound) {
     const channel = this.channels[index];
     this.stop(channel);

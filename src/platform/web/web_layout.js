@@ -84,6 +84,8 @@ const QuorvelLayout = {
     place("leave", gap, smallTop, small);
     place("music", width - 2 * (small + gap), smallTop, small);
     place("full-screen", width - small - gap, smallTop, small);
+    // Pause sits under Music, away from Leave, which ends the game.
+    place("pause", width - 2 * (small + gap), smallTop + small + gap, small);
     document.getElementById("touch").classList.toggle("over", over);
     const room = {left: 2 * gap + small, top: smallTop, right: 2 * (small + 2 * gap)};
     this.onControlsPlaced(this.touchScreen ? room : null);

@@ -14,7 +14,9 @@
 // The platform in a browser page: WebGL 2 on the page's canvas (sized by the page in device
 // pixels), keys from the page's key events, the first gamepad and the touch controls, the clock from the browser's
 // monotonic clock. Full screen is the browser's full screen of the whole page. The browser paces
-// the frames, so present() only shows the picture.
+// the frames, so present() only shows the picture. A hidden page pauses the game, and so does
+// one that loses the keyboard during a game; the program then runs no steps but calls
+// showPaused() on each frame.
 class WebPlatform : public DrawingPlatform {
  public:
   // The game's picture is width x height: the context and renderer are made for it here, so that
@@ -28,6 +30,9 @@ class WebPlatform : public DrawingPlatform {
   void stopReadingKeys();
   // A touch control held or let go by the player's fingers.
   void touch(Control control, bool down);
+  // The frame of a paused game that waits for a press: the game as it stands, dimmed under the
+  // pause sign, presented as present() does, which also reads the pad that may go on with it.
+  void showPaused();
 
   // --- Platform ---
   void setWindowTitle(std::string_view title) override;
@@ -39,12 +44,18 @@ class WebPlatform : public DrawingPlatform {
   // A page cannot be asked to close; leaving it simply ends the game.
   bool closeRequested() override { return false; }
 
-  int32_t millisecs() override;
+ protected:
+  int32_t machineMillisecs() override;
 
  private:
   static constexpr const char* CANVAS = "#canvas";
 
   static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+  static EM_BOOL onVisibility(int eventType, const EmscriptenVisibilityChangeEvent* event, void* self);
+  static EM_BOOL onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+  static EM_BOOL onClick(int eventType, const EmscriptenMouseEvent* event, void* self);
+  // Follows the page's visibility, focus and clicks, or stops.
+  void watchThePage(bool watching);
   void openContext(int width, int height);
   // Starts the next frame for the canvas's size now.
   void beginFrame();
