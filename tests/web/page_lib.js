@@ -1,6 +1,7 @@
 // What the page's tests share: the page served from this machine, Debian's headless Chromium,
 // polling with a generous time-out, the console watched for complaints, pictures compared.
 "use strict";
+const childProcess = require("child_process");
 const fs = require("fs");
 const http = require("http");
 const os = require("os");
@@ -53,6 +54,43 @@ function launch() {
 // only outside incognito windows, which plain launches are.
 function launchWithProfile(folder) {
   return chromium.launchPersistentContext(folder, LAUNCH);
+}
+
+// A browser whose pages are hidden when their window is minimised, as a player's are. The pages
+// Playwright opens itself emulate a focused page, which keeps them visible whatever becomes of
+// their window, so this Chromium is started here and joined over CDP without Playwright's
+// defaults. Its newPage(options) takes the viewport only; close() ends it and removes its profile.
+async function launchHidable() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quorvel-chromium-"));
+  const browserProcess = childProcess.spawn(
+      LAUNCH.executablePath,
+      ["--headless", ...CHROMIUM_ARGS, "--remote-debugging-port=0", `--user-data-dir=${profile}`, "about:blank"],
+      {stdio: ["ignore", "ignore", "pipe"]});
+  const ended = new Promise((resolve) => browserProcess.on("exit", resolve));
+  const endpoint = await new Promise((resolve, reject) => {
+    let said = "";
+    browserProcess.stderr.on("data", (data) => {
+      said += data;
+      const listening = said.match(/DevTools listening on (ws:\S+)/);
+      if (listening) resolve(listening[1]);
+    });
+    browserProcess.on("exit", () => reject(new Error("Chromium ended as it started: " + said)));
+  });
+  const browser = await chromium.connectOverCDP(endpoint, {noDefaults: true});
+  const context = browser.contexts()[0];
+  return {
+    async newPage({viewport}) {
+      const page = await context.newPage();
+      await page.setViewportSize(viewport);
+      return page;
+    },
+    async close() {
+      await browser.close();
+      browserProcess.kill();
+      await ended;
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
 }
 
 async function poll(what, check) {
@@ -114,6 +152,32 @@ async function differentPixels(page, first, second, regions) {
     }
     return {different, total};
   }, {first: first.toString("base64"), second: second.toString("base64"), regions, tolerance: CHANNEL_TOLERANCE});
+}
+
+// Pixels of a PNG picture inside the regions (x, y, width, height each) that are white, every
+// channel within the tolerance, counted by the browser itself.
+async function whitePixels(page, picture, regions) {
+  return page.evaluate(async ({picture, regions, tolerance}) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + picture;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    let white = 0;
+    let total = 0;
+    for (const [left, top, width, height] of regions) {
+      for (let y = top; y < Math.min(top + height, image.height); ++y) {
+        for (let x = left; x < Math.min(left + width, image.width); ++x) {
+          const at = (y * image.width + x) * 4;
+          ++total;
+          if ([0, 1, 2].every((c) => data[at + c] >= 255 - tolerance)) ++white;
+        }
+      }
+    }
+    return {white, total};
+  }, {picture: picture.toString("base64"), regions, tolerance: CHANNEL_TOLERANCE});
 }
 
 // How long a part of the picture must stay as it was to count as at rest, and how long it may
@@ -198,13 +262,15 @@ async function withScratch(test) {
 }
 
 // Serves folder as serve() does, starts headless Chromium (with a profile in that folder when
-// profile is given) and runs test({url, browser, newPage}); newPage(options) opens a page whose
-// console is watched. Closes everything, then throws if any page's console was not clean.
-async function inBrowser({folder, route, cacheSeconds, profile}, test) {
+// profile is given, or as launchHidable() does when hidable) and runs test({url, browser,
+// newPage}); newPage(options) opens a page whose console is watched. Closes everything, then
+// throws if any page's console was not clean.
+async function inBrowser({folder, route, cacheSeconds, profile, hidable}, test) {
   const server = await serve(folder, route, cacheSeconds);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const complaints = [];
-  const browser = profile === undefined ? await launch() : await launchWithProfile(profile);
+  const browser = hidable ? await launchHidable()
+                          : profile === undefined ? await launch() : await launchWithProfile(profile);
   const newPage = async (options) => {
     const page = await browser.newPage(options);
     watchConsole(page, complaints);
@@ -229,5 +295,5 @@ function run(main) {
   });
 }
 
-module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, firstFrameShown, differentPixels, comesToRest, staysStill,
-                  testClock, withScratch, inBrowser, run};
+module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, firstFrameShown, differentPixels,
+                  whitePixels, comesToRest, staysStill, testClock, withScratch, inBrowser, run};
