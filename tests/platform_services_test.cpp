@@ -6,6 +6,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/toolkit/keyboard_codes.h"
 #include "platform/toolkit/keyboard_state.h"
+#include "platform/toolkit/pause_state.h"
 #include "platform/toolkit/random.h"
 #include "gtest/gtest.h"
 
@@ -45,7 +46,8 @@ TEST(KeyboardStateTest, KeyCodesOutsideTheTableAreIgnored) {
 
 TEST(KeyboardCodesTest, MapsAKeyboardsOwnCodesOntoTheGamesKeys) {
   // A keyboard whose codes are none of the game's: lower-case letters, arrows far up.
-  constexpr KeyboardCodes keyboard{.letterA = 'a', .escape = 1, .space = 2, .left = 1000, .up = 1001, .right = 1002};
+  constexpr KeyboardCodes keyboard{
+      .letterA = 'a', .escape = 1, .space = 2, .left = 1000, .up = 1001, .right = 1002, .pause = 1004};
   const struct {
     int code;
     int key;
@@ -53,6 +55,8 @@ TEST(KeyboardCodesTest, MapsAKeyboardsOwnCodesOntoTheGamesKeys) {
       {'a', 'A'},       {'y', 'Y'},      {'z', 'Z'},        {'a' - 1, -1},   {'z' + 1, -1},
       {1, Key::ESCAPE}, {2, Key::SPACE}, {1000, Key::LEFT}, {1001, Key::UP}, {1002, Key::RIGHT},
       {1003, -1},
+      // P and the Pause key pause the game, which never sees them.
+      {'p', PauseKey::PAUSE}, {1004, PauseKey::PAUSE},
       // The game's own codes mean nothing on this keyboard.
       {Key::LEFT, -1}, {'Z', -1},
   };

@@ -53,3 +53,5 @@ FixedStepLoop::Game GameRun::game(uint32_t seed, StepBrackets* brackets) {
           },
           [] { TGameMode::draw(); }};
 }
+
+bool GameRun::playing() { return TGameMode::gameState == TGameMode::STATE_ACTION; }

@@ -32,6 +32,9 @@ class GameRun {
   // paces it on the platform's clock; a caller that paces the steps itself calls init once, then
   // update and draw at will.
   FixedStepLoop::Game game(uint32_t seed, StepBrackets* brackets = nullptr);
+  // True while a game is being played, not on the title or game-over screens: what a program's
+  // platform alone pauses.
+  static bool playing();
 
  private:
   // Installs the platform and audio for as long as it lives, so they go also when opening the

@@ -10,6 +10,7 @@
 #include "entities/player.h"
 #include "platform/keys.h"
 #include "platform/sdl/gamepad.h"
+#include "platform/toolkit/pause_state.h"
 #include "sound/sound_player.h"
 #include "support/game_fixture.h"
 
@@ -117,7 +118,7 @@ TEST_F(GamepadTest, EveryButtonStandsForItsKey) {
   } cases[] = {
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::RIGHT},
       {SDL_CONTROLLER_BUTTON_A, Key::SPACE},        {SDL_CONTROLLER_BUTTON_B, Key::SPACE},
-      {SDL_CONTROLLER_BUTTON_X, Key::SPACE},        {SDL_CONTROLLER_BUTTON_START, Key::SPACE},
+      {SDL_CONTROLLER_BUTTON_X, Key::SPACE},        {SDL_CONTROLLER_BUTTON_START, PauseKey::START},
       {SDL_CONTROLLER_BUTTON_BACK, Key::ESCAPE},    {SDL_CONTROLLER_BUTTON_Y, Key::M},
   };
   for (const auto& c : cases) {
@@ -184,10 +185,10 @@ TEST_F(GamepadTest, PlaysAGameFromStartToLeaving) {
   VirtualPad pad;
   pump();
 
-  press(pad, SDL_CONTROLLER_BUTTON_START);
+  press(pad, SDL_CONTROLLER_BUTTON_A);
   step();
-  ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION) << "Start starts a game";
-  release(pad, SDL_CONTROLLER_BUTTON_START);
+  ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION) << "A starts a game";
+  release(pad, SDL_CONTROLLER_BUTTON_A);
 
   const float upright = TGameMode::player->fBarrelAngle;
   press(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
@@ -225,9 +226,9 @@ TEST_F(GamepadTest, UnpluggedMidGameLeavesNoKeyHeld) {
   startGamepads();
   VirtualPad pad;
   pump();
-  press(pad, SDL_CONTROLLER_BUTTON_START);
+  press(pad, SDL_CONTROLLER_BUTTON_A);
   step();
-  release(pad, SDL_CONTROLLER_BUTTON_START);
+  release(pad, SDL_CONTROLLER_BUTTON_A);
   ASSERT_EQ(TGameMode::gameState, TGameMode::STATE_ACTION);
 
   press(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);

@@ -13,6 +13,8 @@ module.exports = {
   SCORE_TEXT: [0, 570, 120, 30],
   WAVE_TEXT: [330, 570, 140, 30],
   TITLE_TEXT: [200, 100, 240, 70],
+  // The middles of the pause sign's two white bars, which stay white however the picture is scaled.
+  PAUSE_BARS: [[374, 270, 12, 60], [414, 270, 12, 60]],
   // Run in the page: the music's channel plays (the sound player pauses it when switched off).
   musicOn: () => Module.quorvelAudio.channels.some(
       (channel) => channel.sound >= 0 && Module.quorvelAudio.sounds[channel.sound].loop && !channel.paused),

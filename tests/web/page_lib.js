@@ -137,6 +137,32 @@ async function differentPixels(page, first, second, regions) {
   }, {first: first.toString("base64"), second: second.toString("base64"), regions, tolerance: CHANNEL_TOLERANCE});
 }
 
+// Pixels of a PNG picture inside the regions (x, y, width, height each) that are white, every
+// channel within the tolerance, counted by the browser itself.
+async function whitePixels(page, picture, regions) {
+  return page.evaluate(async ({picture, regions, tolerance}) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + picture;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    let white = 0;
+    let total = 0;
+    for (const [left, top, width, height] of regions) {
+      for (let y = top; y < Math.min(top + height, image.height); ++y) {
+        for (let x = left; x < Math.min(left + width, image.width); ++x) {
+          const at = (y * image.width + x) * 4;
+          ++total;
+          if ([0, 1, 2].every((c) => data[at + c] >= 255 - tolerance)) ++white;
+        }
+      }
+    }
+    return {white, total};
+  }, {picture: picture.toString("base64"), regions, tolerance: CHANNEL_TOLERANCE});
+}
+
 // How long a part of the picture must stay as it was to count as at rest, and how long it may
 // take to get there. The page must also have drawn STILL_FRAMES frames meanwhile: a busy machine
 // can hold a page's frames back for longer than STILL_MS, and a picture that was not redrawn has
@@ -271,5 +297,5 @@ function run(main) {
   });
 }
 
-module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, firstFrameShown, differentPixels, comesToRest, staysStill,
-                  testClock, withScratch, inBrowser, run};
+module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, firstFrameShown, differentPixels,
+                  whitePixels, comesToRest, staysStill, testClock, withScratch, inBrowser, run};

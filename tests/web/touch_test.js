@@ -1,20 +1,20 @@
 // The page on touch screens and on a desktop, in headless Chromium: held sideways (844 x 390) and
 // upright (390 x 844) at three device pixels to the CSS pixel with touch, every control has its
 // name and at least 48 CSS pixels and keeps off the picture where there is room; a tap on the
-// title starts a game, "Turn left" turns the gun, "Fire" fires, both go together with two
-// fingers, a finger sliding off lets go, a cancelled touch lets go of everything, a key hides the
-// controls and a touch brings them back, and neither pinching nor a double tap zooms or scrolls
-// the page. The canvas is sized in device pixels: whole multiples of the game's pixels on a
+// title starts a game, "Pause" pauses it under the pause sign and a second tap goes on with it,
+// "Turn left" turns the gun, "Fire" fires, both go together with two fingers, a finger sliding
+// off lets go, a cancelled touch lets go of everything, a key hides the controls and a touch
+// brings them back, and neither pinching nor a double tap zooms or scrolls the page. The canvas is sized in device pixels: whole multiples of the game's pixels on a
 // desktop, and shrunk below the game's size it keeps one-pixel details that nearest sampling
 // drops. The console stays clean throughout.
 //   node touch_test.js PAGE_FOLDER
 "use strict";
-const {inBrowser, poll, firstFrameShown, differentPixels, comesToRest, run} = require("./page_lib");
-const {TURRET, GUN_SKY, TITLE_TEXT} = require("./game_regions");
+const {inBrowser, poll, firstFrameShown, differentPixels, whitePixels, comesToRest, run} = require("./page_lib");
+const {TURRET, GUN_SKY, TITLE_TEXT, PAUSE_BARS} = require("./game_regions");
 
 const [pageFolder] = process.argv.slice(2);
 const NAMES = {"turn-left": "Turn left", "turn-right": "Turn right", "fire": "Fire", "music": "Music",
-               "full-screen": "Full screen", "leave": "Leave"};
+               "full-screen": "Full screen", "leave": "Leave", "pause": "Pause"};
 const SMALLEST_CSS_PX = 48;
 // Time for the page to draw a few frames at a new size.
 const DRAWN_MS = 500;
@@ -123,6 +123,19 @@ async function playByTouch(newPage, url, phone) {
   await poll("a tap on the title to start a game",
              async () => (await differentPixels(page, title, await shot(), [scaled(TITLE_TEXT)])).different > 0);
   await fingers.lift(1);
+
+  // Pause pauses the game under the pause sign, and the next tap goes on with it.
+  const signShown = async () => {
+    const {white, total} = await whitePixels(page, await shot(), PAUSE_BARS.map(scaled));
+    return white >= total * 0.95;
+  };
+  await fingers.put(1, control("pause"));
+  await fingers.lift(1);
+  await poll("a tap on Pause to pause the game", signShown);
+  await fingers.put(1, control("pause"));
+  await fingers.lift(1);
+  await poll("a tap on Pause to go on with the game", async () => !(await signShown()));
+  console.log("a tap on Pause paused the game and the next went on with it");
 
   // The gun turns with Turn left held, and fires with a second finger.
   await fingers.put(1, control("turn-left"));

@@ -15,11 +15,13 @@
 // members, their lookup by name and a platform's table of linked functions are all written.
 #define QUORVEL_GL_FUNCTIONS(X)                         \
   X(BindTexture, glBindTexture)                         \
+  X(BlendFunc, glBlendFunc)                             \
   X(Clear, glClear)                                     \
   X(ClearColor, glClearColor)                           \
   X(DeleteTextures, glDeleteTextures)                   \
   X(Disable, glDisable)                                 \
   X(DrawArrays, glDrawArrays)                           \
+  X(Enable, glEnable)                                   \
   X(Flush, glFlush)                                     \
   X(GenTextures, glGenTextures)                         \
   X(GetError, glGetError)                               \
@@ -27,6 +29,7 @@
   X(GetString, glGetString)                             \
   X(PixelStorei, glPixelStorei)                         \
   X(ReadPixels, glReadPixels)                           \
+  X(Scissor, glScissor)                                 \
   X(TexImage2D, glTexImage2D)                           \
   X(TexParameteri, glTexParameteri)                     \
   X(TexSubImage2D, glTexSubImage2D)                     \
@@ -37,6 +40,7 @@
   X(BindFramebuffer, glBindFramebuffer)                 \
   X(BindSampler, glBindSampler)                         \
   X(BindVertexArray, glBindVertexArray)                 \
+  X(BlendColor, glBlendColor)                           \
   X(BlitFramebuffer, glBlitFramebuffer)                 \
   X(BufferData, glBufferData)                           \
   X(CheckFramebufferStatus, glCheckFramebufferStatus)   \

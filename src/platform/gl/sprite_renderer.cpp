@@ -281,6 +281,41 @@ void SpriteRenderer::drawBatches() {
   fBatches.clear();
 }
 
+void SpriteRenderer::markPaused() {
+  drawBatches();
+  // Blending multiplies what is there by the constant colour and takes nothing of the quad's own,
+  // so any program and texture will do: the atlas's first page is always there, and never the
+  // picture being drawn into.
+  const auto right = static_cast<float>(fTargetWidth);
+  const auto bottom = static_cast<float>(fTargetHeight);
+  const std::array<Vertex, 6> quad{
+      {{0, 0, 0, 0}, {right, 0, 0, 0}, {right, bottom, 0, 0}, {0, 0, 0, 0}, {right, bottom, 0, 0}, {0, bottom, 0, 0}}};
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(quad)), quad.data(), GL_STREAM_DRAW);
+  usePage(0);
+  gl.UseProgram(program(0).name);
+  gl.Enable(GL_BLEND);
+  gl.BlendFunc(GL_ZERO, GL_CONSTANT_COLOR);
+  gl.BlendColor(PAUSED_BRIGHTNESS, PAUSED_BRIGHTNESS, PAUSED_BRIGHTNESS, 1.0f);
+  gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quad.size()));
+  gl.Disable(GL_BLEND);
+  ++fWork.drawCalls;
+  ++fWork.bufferUploads;
+  ++fWork.fullWindowPasses;
+
+  // The bars are cleared to white inside scissor boxes, in the middle of the picture; GL counts
+  // rows from the bottom.
+  const int left = (fTargetWidth - 2 * PAUSE_BAR_WIDTH - PAUSE_BAR_GAP) / 2;
+  const int bottomRow = (fTargetHeight - PAUSE_BAR_HEIGHT) / 2;
+  gl.Enable(GL_SCISSOR_TEST);
+  gl.ClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+  for (const int barLeft : {left, left + PAUSE_BAR_WIDTH + PAUSE_BAR_GAP}) {
+    gl.Scissor(barLeft, bottomRow, PAUSE_BAR_WIDTH, PAUSE_BAR_HEIGHT);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
 void SpriteRenderer::finishFrame(int drawableWidth, int drawableHeight) {
   if (fDirect && (drawableWidth != fTargetWidth || drawableHeight != fTargetHeight)) {
     // The window changed size since this frame began: the frame goes through the offscreen

@@ -60,6 +60,8 @@ class SpriteRenderer {
   // Corners in screen pixels: top-left, top-right, bottom-right, bottom-left of the region.
   // Nearest takes each pixel's colour from the one texel under it instead of blending four.
   void addQuad(const AtlasRegion& region, const std::array<ScreenPoint, 4>& corners, Tint tint, bool nearest);
+  // Marks the frame drawn so far as paused: it is dimmed, and the pause sign goes over its middle.
+  void markPaused();
   // Draws the frame and shows it in a drawable of this size: as large as fits without changing
   // its shape, centred on black. Each screen pixel takes the colour of the one picture pixel
   // under it: whole multiples come out exact, and sizes in between keep hard edges and the
@@ -87,6 +89,11 @@ class SpriteRenderer {
     GLint first = 0;
     GLsizei count = 0;
   };
+  // A paused frame keeps this share of its brightness; its sign is two upright white bars.
+  static constexpr float PAUSED_BRIGHTNESS = 0.4f;
+  static constexpr int PAUSE_BAR_WIDTH = 20;
+  static constexpr int PAUSE_BAR_HEIGHT = 72;
+  static constexpr int PAUSE_BAR_GAP = 20;
   // One shader each for pictures with and without transparent pixels, untinted and tinted: the
   // software rasterizers players without a GPU have run the plainest of them much faster.
   static constexpr int ALPHA_TESTED = 1;

@@ -10,7 +10,8 @@ constexpr KeyboardCodes SDL_KEYS{.letterA = SDLK_a,
                                  .space = SDLK_SPACE,
                                  .left = SDLK_LEFT,
                                  .up = SDLK_UP,
-                                 .right = SDLK_RIGHT};
+                                 .right = SDLK_RIGHT,
+                                 .pause = SDLK_PAUSE};
 
 }  // namespace
 

@@ -52,6 +52,10 @@ SdlAudio::SdlAudio(SdlPlatform& window) : fWindow(window) {
   // the first frame the window, the display and the controllers have added all of theirs.
   fWindow.afterFirstFrame([this] { openDevice(); });
   fWindow.onAudioDevice([this](const SDL_AudioDeviceEvent& event) { deviceChanged(event); });
+  // A paused game is silent, and its sounds go on from where they stopped.
+  fWindow.followPauses([this](bool paused) {
+    if (fDevice != 0) SDL_PauseAudioDevice(fDevice, paused ? 1 : 0);
+  });
 }
 
 void SdlAudio::openDevice() {
@@ -87,7 +91,8 @@ bool SdlAudio::startDevice() {
     for (size_t index = 0; index < fSounds.size(); ++index) startDecoder(index);
     fDecoding = true;
   }
-  SDL_PauseAudioDevice(fDevice, 0);
+  // A device opened while the game is paused, in place of one that went away, waits for it too.
+  SDL_PauseAudioDevice(fDevice, fWindow.paused() ? 1 : 0);
   return true;
 }
 
@@ -114,6 +119,7 @@ void SdlAudio::deviceChanged(const SDL_AudioDeviceEvent& event) {
 SdlAudio::~SdlAudio() {
   fWindow.afterFirstFrame(nullptr);
   fWindow.onAudioDevice(nullptr);
+  fWindow.followPauses(nullptr);
   // Closing waits for a running fill to finish; after it nothing touches the mixer or the sounds.
   if (fDevice != 0) SDL_CloseAudioDevice(fDevice);
   if (fAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -32,7 +32,7 @@
 // and every call is accepted and changes the mixer, which then stands still. When the device in
 // use goes away (a headset unplugged), the default device is opened in its place, or the game
 // plays silently after one line until a device is added; either way the mixer goes on where it
-// was.
+// was. The device stands still while the window's game is paused.
 class SdlAudio : public Audio {
  public:
   // Frames per device buffer: 5.8 ms at 44100 Hz. A sound asked for waits in the command ring for
@@ -47,7 +47,8 @@ class SdlAudio : public Audio {
   // How long a decoder whose ring is full rests before it looks again: a small part of the ring.
   static constexpr std::chrono::milliseconds DECODER_REST{50};
 
-  // Opens the device after the first frame `window` shows; the window must outlive the audio.
+  // Opens the device after the first frame `window` shows, and follows its pauses; the window
+  // must outlive the audio.
   explicit SdlAudio(SdlPlatform& window);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;

@@ -220,33 +220,77 @@ void SdlPlatform::present() {
   // the picture: what the frame reads is on the screen as soon as it is drawn.
   if (fRenderer) fPacer.frameDone(!fHidden);
   pumpEvents();
+  if (paused()) waitWhilePaused();
   if (fRenderer) beginFrame();
 }
 
 void SdlPlatform::pumpEvents() {
   if (!fVideoStarted) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    switch (event.type) {
-      case SDL_QUIT:
-        fCloseRequested = true;
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) fCloseRequested = true;
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        keyEvent(gameKeyCode(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0);
-        break;
-      case SDL_AUDIODEVICEADDED:
-      case SDL_AUDIODEVICEREMOVED:
-        if (fAudioDevice && event.adevice.iscapture == 0) fAudioDevice(event.adevice);
-        break;
-      default:
-        if (fGamepads) fGamepads->handle(event);
-        break;
-    }
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      fCloseRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) fCloseRequested = true;
+      windowEvent(event.window.event);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      keyEvent(gameKeyCode(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      pressed();
+      break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+      if (fAudioDevice && event.adevice.iscapture == 0) fAudioDevice(event.adevice);
+      break;
+    default:
+      if (fGamepads) fGamepads->handle(event);
+      break;
   }
+}
+
+void SdlPlatform::windowEvent(Uint8 what) {
+  if (!fWindow) return;
+  if (what == SDL_WINDOWEVENT_FOCUS_LOST) left();
+  // The window's flags already tell what the events still waiting will say.
+  const bool hidden = (SDL_GetWindowFlags(fWindow.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  setHidden(hidden && !fFirstFrame);
+}
+
+void SdlPlatform::waitWhilePaused() {
+  bool shown = false;
+  while (paused() && !fCloseRequested) {
+    if (!shown) showPaused();
+    shown = true;
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) break;
+    do {
+      // Shown again, uncovered or resized, the window gets the paused picture anew.
+      if (event.type == SDL_WINDOWEVENT) shown = false;
+      handleEvent(event);
+    } while (SDL_PollEvent(&event) != 0);
+  }
+  // The game's next step reads the close request and ends; the clock must go on for that step.
+  if (fCloseRequested) resumeGame();
+}
+
+void SdlPlatform::showPaused() {
+  if (!fRenderer || !waitsForPress()) return;
+  beginFrame();
+  if (fHidden) return;
+  drawPaused(*fRenderer);
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(fWindow.get(), &drawableWidth, &drawableHeight);
+  fRenderer->finishFrame(drawableWidth, drawableHeight);
+  SDL_GL_SwapWindow(fWindow.get());
 }
 
 void SdlPlatform::showPointer(bool shown) {
@@ -262,4 +306,4 @@ bool SdlPlatform::closeRequested() {
 
 std::vector<uint8_t> SdlPlatform::readFrame() { return fRenderer ? fRenderer->readTarget() : std::vector<uint8_t>{}; }
 
-int32_t SdlPlatform::millisecs() { return static_cast<int32_t>(SDL_GetTicks()); }
+int32_t SdlPlatform::machineMillisecs() { return static_cast<int32_t>(SDL_GetTicks()); }

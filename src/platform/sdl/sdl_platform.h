@@ -20,6 +20,9 @@
 // reported by openGraphics, which then throws its LoadError.
 // Opening the very first window throws std::runtime_error with a one-line reason (no display, no
 // OpenGL): the game cannot go on without it.
+// While the game is paused (pauseGames), present() keeps the window alive and returns only once
+// the game goes on or the window is closed; a minimised or hidden window pauses it, and so does
+// losing the keyboard during a game.
 class SdlPlatform : public DrawingPlatform {
  public:
   // Opens the display, whose failure openGraphics reports; throws std::runtime_error when SDL
@@ -52,7 +55,8 @@ class SdlPlatform : public DrawingPlatform {
   void showPointer(bool shown) override;
   bool closeRequested() override;
 
-  int32_t millisecs() override;
+ protected:
+  int32_t machineMillisecs() override;
 
  private:
   struct WindowCloser {
@@ -65,6 +69,12 @@ class SdlPlatform : public DrawingPlatform {
   bool openGraphicsNow(int width, int height, int depth, int hz);
   void openWindow(int width, int height, bool fullScreen, int hz);
   void pumpEvents();
+  void handleEvent(const SDL_Event& event);
+  // The window was minimised, hidden, shown again or lost the keyboard, or anything else.
+  void windowEvent(Uint8 what);
+  // Waits for events while the game is paused, showing it paused whenever the window needs it.
+  void waitWhilePaused();
+  void showPaused();
   // Starts the next frame in the window, or none while nobody can see it.
   void beginFrame();
 
@@ -73,7 +83,7 @@ class SdlPlatform : public DrawingPlatform {
   SDL_GLContext fContext = nullptr;
   std::unique_ptr<SpriteRenderer> fRenderer;
   FramePacer fPacer;
-  // The window is minimised or hidden: the game goes on, but draws nothing.
+  // The window is minimised or hidden: nothing is drawn.
   bool fHidden = false;
   // The window opened hidden and is shown when its first frame is.
   bool fFirstFrame = false;

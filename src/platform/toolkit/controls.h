@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/keys.h"
+#include "platform/toolkit/pause_state.h"
 
 // Every control of a gamepad or of the touch screen that the game reads. Pads are read in the
 // standard layout that SDL's controllers and the browser's gamepads share.
@@ -27,15 +28,18 @@ enum class Control {
   TOUCH_MUSIC,
   TOUCH_FULL_SCREEN,
   TOUCH_LEAVE,
+  TOUCH_PAUSE,
   COUNT
 };
 
 // The one table from controls to the game's keys: the D-pad, the left stick and the touch
-// arrows turn the gun; A, B, X, the right trigger, Start, the fire button and a touch on the
-// picture fire (and start a game); Back and "Leave" are Escape; Y and "Music" switch the music.
+// arrows turn the gun; A, B, X, the right trigger, the fire button and a touch on the picture fire
+// (and start a game); Start pauses a game, and elsewhere fires; Back and "Leave" are Escape; Y and
+// "Music" switch the music; "Pause" pauses a game.
 constexpr std::array<int, static_cast<size_t>(Control::COUNT)> CONTROL_KEYS = {
-    Key::LEFT,  Key::RIGHT, Key::LEFT,  Key::RIGHT,  Key::SPACE, Key::SPACE, Key::SPACE, Key::SPACE, Key::SPACE,
-    Key::ESCAPE, Key::M,    Key::LEFT,  Key::RIGHT,  Key::SPACE, Key::SPACE, Key::M,     Key::F,     Key::ESCAPE};
+    Key::LEFT,       Key::RIGHT,  Key::LEFT, Key::RIGHT, Key::SPACE, Key::SPACE, Key::SPACE, Key::SPACE,
+    PauseKey::START, Key::ESCAPE, Key::M,    Key::LEFT,  Key::RIGHT, Key::SPACE, Key::SPACE, Key::M,
+    Key::F,          Key::ESCAPE, PauseKey::PAUSE};
 
 // A stick or trigger counts as pressed from half its travel, so a resting stick never turns the gun.
 constexpr double PRESSED_FROM = 0.5;

@@ -29,6 +29,7 @@ EM_JS(int, audioTakeRefusedTrack, (), {
 EM_JS(void, audioCue, (int channel, int sound), { Module.quorvelAudio.cue(channel, sound); });
 EM_JS(void, audioSetVolume, (int channel, float volume), { Module.quorvelAudio.setVolume(channel, volume); });
 EM_JS(void, audioSetPaused, (int channel, int paused), { Module.quorvelAudio.setPaused(channel, paused !== 0); });
+EM_JS(void, audioHold, (int paused), { Module.quorvelAudio.hold(paused !== 0); });
 // The sounds' files come in a package of their own once the game shows (page.js).
 EM_JS(int, audioFilesArrived, (), { return QuorvelAudio.filesArrived ? 1 : 0; });
 
@@ -39,9 +40,17 @@ void handOver(int sound, const SoundData& data) {
 
 }  // namespace
 
-WebAudio::WebAudio() { audioStart(); }
+WebAudio::WebAudio(WebPlatform& page) : fPage(page) {
+  audioStart();
+  fPage.followPauses([](bool paused) { audioHold(paused ? 1 : 0); });
+}
 
-WebAudio::~WebAudio() { audioStop(); }
+WebAudio::~WebAudio() {
+  fPage.followPauses(nullptr);
+  // The next game plays on these speakers, which a game that ends paused leaves suspended.
+  audioHold(0);
+  audioStop();
+}
 
 Channel WebAudio::allocateChannel() {
   audioAddChannel();

@@ -6,14 +6,17 @@
 
 #include "platform/audio.h"
 #include "platform/decode/ogg_decoder.h"
+#include "platform/web/web_platform.h"
 
 // Sound through the page's Web Audio: every loaded sound becomes an audio buffer, every channel
 // a gain on the way to the speakers (web_audio.js). Browsers let a page make sound only after
 // the player's first key or click; until then the channels keep their state without sounding,
-// and the music asked for by then starts at that moment.
+// and the music asked for by then starts at that moment. The sound stands still while the page's
+// game is paused.
 class WebAudio : public Audio {
  public:
-  WebAudio();
+  // Follows the pauses of `page`, which must outlive the audio.
+  explicit WebAudio(WebPlatform& page);
   // Every channel falls silent; the next WebAudio starts afresh, but for the tracks decoded.
   ~WebAudio() override;
   WebAudio(const WebAudio&) = delete;
@@ -52,6 +55,7 @@ class WebAudio : public Audio {
   // Decodes the refused tracks until the deadline, and hands each over once it is whole.
   void decodeRefusedTracks(double deadline);
 
+  WebPlatform& fPage;
   // The channels' state is the page's (web_audio.js).
   int fChannelCount = 0;
   // Every file named by loadSound(), by sound; those before fRead have been read.

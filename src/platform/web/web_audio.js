@@ -69,6 +69,8 @@ class QuorvelAudio {
     this.channels = [];
     // Tracks that the browser would not decode, by sound, until the game takes them to decode itself.
     this.refusedTracks = [];
+    // The game is paused: the speakers stay suspended whatever the browser or the player does.
+    this.held = false;
   }
 
   static get RATE() { return 44100; }
@@ -131,6 +133,7 @@ class QuorvelAudio {
       return;
     }
     this.context = new AudioContext();
+    if (this.held) this.context.suspend().catch(() => {});
     for (const channel of this.channels) {
       this.connect(channel);
       const sound = this.sounds[channel.sound];
@@ -140,10 +143,21 @@ class QuorvelAudio {
 
   // A browser suspends the sound of a page in the background, and Safari interrupts it for a call
   // ("interrupted"); the context's clock stands still meanwhile, so every sound goes on from where
-  // it was.
+  // it was. A paused game's sound stays suspended until the game goes on.
   resume() {
-    if (this.context !== null && this.context.state !== "running" && this.context.state !== "closed") {
+    if (this.context !== null && !this.held && this.context.state !== "running" && this.context.state !== "closed") {
       this.context.resume().catch(() => {});
+    }
+  }
+
+  // A paused game is silent: its sounds stop where they are and go on from there.
+  hold(paused) {
+    this.held = paused;
+    if (this.context === null) return;
+    if (paused) {
+      this.context.suspend().catch(() => {});
+    } else {
+      this.resume();
     }
   }
 

@@ -88,6 +88,8 @@ const QuorvelLayout = {
     place("music", width - rightSmall * (small + gap), smallTop, small);
     place("full-screen", width - small - gap, smallTop, small);
     document.getElementById("full-screen").hidden = !fullScreen;
+    // Pause sits under Music, away from Leave, which ends the game.
+    place("pause", width - rightSmall * (small + gap), smallTop + small + gap, small);
     document.getElementById("touch").classList.toggle("over", over);
     const room = {left: 2 * gap + small, top: smallTop, right: rightSmall * (small + gap) + 2 * gap};
     this.onControlsPlaced(this.touchScreen ? room : null);

@@ -31,7 +31,7 @@ bool browserPixels(const std::string& file, int width, int height, uint8_t* rgba
 }
 
 // The renderer's WebGL entry points, linked in by name: emscripten's own lookup would bring all
-// 272 that it knows into the page's script (50 KB of it), where the renderer uses 54.
+// 272 that it knows into the page's script (50 KB of it), where the renderer uses 58.
 void* linkedGlFunction(const char* name) {
 #define QUORVEL_GL_LINKED(member, function) \
   if (std::strcmp(name, #function) == 0) return reinterpret_cast<void*>(&::function);
@@ -45,19 +45,20 @@ constexpr std::pair<const char*, Control> TOUCH_CONTROLS[] = {
     {"canvas", Control::TOUCH_PICTURE},  {"turn-left", Control::TOUCH_LEFT},
     {"turn-right", Control::TOUCH_RIGHT}, {"fire", Control::TOUCH_FIRE},
     {"music", Control::TOUCH_MUSIC},      {"full-screen", Control::TOUCH_FULL_SCREEN},
-    {"leave", Control::TOUCH_LEAVE}};
+    {"leave", Control::TOUCH_LEAVE},     {"pause", Control::TOUCH_PAUSE}};
 
 // The platform that the page's touch controls play; a page has one.
 WebPlatform* touchedPlatform = nullptr;
 
 // DOM key codes are the same virtual key codes as the game's, and a letter's is the character it
-// types in the keyboard's layout.
+// types in the keyboard's layout; the Pause key's is 19.
 constexpr KeyboardCodes DOM_KEYS{.letterA = 'A',
                                  .escape = Key::ESCAPE,
                                  .space = Key::SPACE,
                                  .left = Key::LEFT,
                                  .up = Key::UP,
-                                 .right = Key::RIGHT};
+                                 .right = Key::RIGHT,
+                                 .pause = 19};
 
 // The key's code on the game's side. Keys held with Ctrl, Alt or the system key belong to the
 // browser.
@@ -83,6 +84,7 @@ WebPlatform::WebPlatform(int width, int height)
   openContext();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
+  watchThePage(true);
   touchedPlatform = this;
   for (const auto& [id, control] : TOUCH_CONTROLS) pageBindTouchControl(id, static_cast<int>(control));
 }
@@ -92,6 +94,7 @@ WebPlatform::~WebPlatform() {
   stopReadingKeys();
   emscripten_set_webglcontextlost_callback(CANVAS, nullptr, EM_FALSE, nullptr);
   emscripten_set_webglcontextrestored_callback(CANVAS, nullptr, EM_FALSE, nullptr);
+  watchThePage(false);
   drawing().attach(nullptr);
   fRenderer.reset();
   if (fContext != 0) emscripten_webgl_destroy_context(fContext);
@@ -104,14 +107,48 @@ void WebPlatform::stopReadingKeys() {
 
 EM_BOOL WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
   const int key = gameKeyCode(*event);
-  if (key < 0) return EM_FALSE;
   static_cast<WebPlatform*>(self)->keyEvent(key, eventType == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0);
+  if (key < 0) return EM_FALSE;
   // The game's keys must not scroll the page or open the browser's find bar; Escape stays the
   // browser's way out of full screen.
   return key != Key::ESCAPE ? EM_TRUE : EM_FALSE;
 }
 
 void WebPlatform::touch(Control control, bool down) { fControls.set(fTouchHeld, control, down); }
+
+void WebPlatform::watchThePage(bool watching) {
+  void* self = watching ? this : nullptr;
+  emscripten_set_visibilitychange_callback(self, EM_FALSE, watching ? &WebPlatform::onVisibility : nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                               watching ? &WebPlatform::onBlur : nullptr);
+  emscripten_set_mousedown_callback(CANVAS, self, EM_FALSE, watching ? &WebPlatform::onClick : nullptr);
+}
+
+EM_BOOL WebPlatform::onVisibility(int /*eventType*/, const EmscriptenVisibilityChangeEvent* event, void* self) {
+  auto& platform = *static_cast<WebPlatform*>(self);
+  platform.fPageHidden = event->hidden != 0;
+  platform.seenChanged();
+  return EM_FALSE;
+}
+
+void WebPlatform::seenChanged() { setHidden(fPageHidden || contextLost()); }
+
+EM_BOOL WebPlatform::onBlur(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void* self) {
+  static_cast<WebPlatform*>(self)->left();
+  return EM_FALSE;
+}
+
+EM_BOOL WebPlatform::onClick(int /*eventType*/, const EmscriptenMouseEvent* /*event*/, void* self) {
+  static_cast<WebPlatform*>(self)->pressed();
+  return EM_FALSE;
+}
+
+void WebPlatform::showPaused() {
+  if (!waitsForPress()) return;
+  // Into the frame that the last one began, as the game's own frames are drawn.
+  drawPaused(*fRenderer);
+  present();
+}
 
 void WebPlatform::setWindowTitle(std::string_view title) { pageSetTitle(std::string(title).c_str()); }
 
@@ -166,13 +203,16 @@ EM_BOOL WebPlatform::onContextLost(int /*eventType*/, const void* /*reserved*/, 
   platform.drawing().attach(nullptr);
   platform.fRenderer.reset();
   platform.fContextLostAt = emscripten_get_now();
+  platform.seenChanged();
   // Preventing the event's default asks the browser to give the context back.
   return EM_TRUE;
 }
 
 EM_BOOL WebPlatform::onContextRestored(int /*eventType*/, const void* /*reserved*/, void* self) {
   // The context comes back empty: programs, buffers and the atlas's pages are made again.
-  static_cast<WebPlatform*>(self)->startRenderer();
+  auto& platform = *static_cast<WebPlatform*>(self);
+  platform.startRenderer();
+  platform.seenChanged();
   return EM_TRUE;
 }
 
@@ -213,7 +253,7 @@ void WebPlatform::readGamepad() {
 
 void WebPlatform::showPointer(bool shown) { pageShowPointer(shown ? 1 : 0); }
 
-int32_t WebPlatform::millisecs() {
+int32_t WebPlatform::machineMillisecs() {
   // The browser's monotonic clock counts from the page's start, so it fits 32 bits for weeks.
   return static_cast<int32_t>(static_cast<int64_t>(emscripten_get_now()));
 }

@@ -14,9 +14,11 @@
 // The platform in a browser page: WebGL 2 on the page's canvas (sized by the page in device
 // pixels), keys from the page's key events, the first gamepad and the touch controls, the clock from the browser's
 // monotonic clock. Full screen is the browser's full screen of the whole page. The browser paces
-// the frames, so present() only shows the picture. The browser may take the context away (a phone
-// short of GPU memory): the platform asks for it back and, when it comes, makes the renderer anew
-// from the atlas in memory; meanwhile nothing is drawn and the page runs no frames of the game.
+// the frames, so present() only shows the picture. A hidden page pauses the game, and so does
+// one that loses the keyboard during a game; the program then runs no steps but calls
+// showPaused() on each frame. The browser may take the context away (a phone short of GPU
+// memory): the platform asks for it back and, when it comes, makes the renderer anew from the
+// atlas in memory; meanwhile nothing is drawn and the game stands paused as in a hidden page.
 class WebPlatform : public DrawingPlatform {
  public:
   // The game's picture is width x height: the context and renderer are made for it here, so that
@@ -33,6 +35,9 @@ class WebPlatform : public DrawingPlatform {
   // The browser has taken the WebGL context away and not given it back yet; for so long.
   bool contextLost() const { return !fRenderer; }
   double contextLostMs() const;
+  // The frame of a paused game that waits for a press: the game as it stands, dimmed under the
+  // pause sign, presented as present() does, which also reads the pad that may go on with it.
+  void showPaused();
 
   // --- Platform ---
   void setWindowTitle(std::string_view title) override;
@@ -44,7 +49,8 @@ class WebPlatform : public DrawingPlatform {
   // A page cannot be asked to close; leaving it simply ends the game.
   bool closeRequested() override { return false; }
 
-  int32_t millisecs() override;
+ protected:
+  int32_t machineMillisecs() override;
 
  private:
   static constexpr const char* CANVAS = "#canvas";
@@ -55,6 +61,14 @@ class WebPlatform : public DrawingPlatform {
   void openContext();
   // Makes the renderer for the context, which must not be lost.
   void startRenderer();
+  // The page was hidden or shown, or the context lost or given back: nobody sees the game
+  // while either holds.
+  void seenChanged();
+  static EM_BOOL onVisibility(int eventType, const EmscriptenVisibilityChangeEvent* event, void* self);
+  static EM_BOOL onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+  static EM_BOOL onClick(int eventType, const EmscriptenMouseEvent* event, void* self);
+  // Follows the page's visibility, focus and clicks, or stops.
+  void watchThePage(bool watching);
   // Starts the next frame for the canvas's size now.
   void beginFrame();
   void readGamepad();
@@ -64,6 +78,7 @@ class WebPlatform : public DrawingPlatform {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE fContext = 0;
   // When the context was lost, on the browser's clock.
   double fContextLostAt = 0.0;
+  bool fPageHidden = false;
   bool fFirstFrameShown = false;
   std::unique_ptr<SpriteRenderer> fRenderer;
   ControlKeys fControls{controlKeyChange()};

@@ -26,7 +26,9 @@ int main() {
     SdlAudio audio(platform);
     GameRun run(platform, audio);
     // The clock once the window is open seeds the game, so each start plays another one.
-    FixedStepLoop(run.game(static_cast<uint32_t>(platform.millisecs()))).run();
+    const FixedStepLoop::Game game = run.game(static_cast<uint32_t>(platform.millisecs()));
+    platform.pauseGames(&GameRun::playing, game.draw);
+    FixedStepLoop(game).run();
     return 0;
   } catch (const std::exception& error) {
     return fail(error.what());

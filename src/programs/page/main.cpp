@@ -15,6 +15,7 @@
 #include "replay/replay_file.h"
 #include "replay/replayed_game.h"
 #include "shell/fixed_step_loop.h"
+#include "shell/game_run.h"
 
 namespace {
 
@@ -32,18 +33,28 @@ constexpr double READ_MS_PER_FRAME = 4.0;
 // The browser may never give a lost WebGL context back; after this long the page says so.
 constexpr double CONTEXT_WAIT_MS = 5000.0;
 
+// One animation frame of the loop's game on the page's platform: its steps and picture, or while
+// the game is paused, no step and the paused picture.
+void runFrame(FixedStepLoop& loop, WebPlatform& page) {
+  if (page.paused()) {
+    page.showPaused();
+  } else {
+    loop.runFrame();
+  }
+}
+
 // The game in the page, recorded as it is played so that the page can save it as a replay that
 // the desktop's quorvel-replay plays and checks. It runs as quorvel-replay record runs it.
 class PageGame {
  public:
-  PageGame() : fRecorded(fPlatform, fAudio, static_cast<uint32_t>(fPlatform.millisecs())), fLoop(fRecorded.game()) {
+  PageGame() : fRecorded(fPlatform, fAudio, static_cast<uint32_t>(fPlatform.millisecs())), fLoop(game()) {
     fLoop.start();
   }
 
   // One animation frame of the browser: the logic steps of the time that passed, a picture,
   // then a little of the sounds' reading. False once the game has ended.
   bool frame() {
-    fLoop.runFrame();
+    runFrame(fLoop, fPlatform);
     fAudio.readSome(READ_MS_PER_FRAME);
     if (!fLoop.running()) fPlatform.stopReadingKeys();
     return fLoop.running();
@@ -56,8 +67,15 @@ class PageGame {
   const std::vector<uint8_t>& replay() const { return fReplay; }
 
  private:
+  // The recorded game, which its platform pauses.
+  FixedStepLoop::Game game() {
+    FixedStepLoop::Game game = fRecorded.game();
+    fPlatform.pauseGames(&GameRun::playing, game.draw);
+    return game;
+  }
+
   WebPlatform fPlatform{TConstants::SCREEN_WIDTH, TConstants::SCREEN_HEIGHT};
-  WebAudio fAudio;
+  WebAudio fAudio{fPlatform};
   RecordedGame fRecorded;
   FixedStepLoop fLoop;
   std::vector<uint8_t> fReplay;
@@ -74,7 +92,7 @@ class PageReplay {
 
   // As PageGame::frame; false once the recording has run out or the game stopped.
   bool frame() {
-    fLoop.runFrame();
+    runFrame(fLoop, fPlatform);
     fAudio.readSome(READ_MS_PER_FRAME);
     return fLoop.running();
   }
@@ -116,7 +134,7 @@ class PageReplay {
   ReplayFile fFile;
   std::string fName;
   WebPlatform fPlatform{TConstants::SCREEN_WIDTH, TConstants::SCREEN_HEIGHT};
-  WebAudio fAudio;
+  WebAudio fAudio{fPlatform};
   ReplayedGame fReplayed;
   int fSpeed = 1;
   FixedStepLoop fLoop;

@@ -7,12 +7,15 @@
 #include "platform/sdl/sdl_platform.h"
 #include "replay/recorded_game.h"
 #include "replay/replayed_game.h"
+#include "shell/game_run.h"
 
 int recordInWindow(const std::string& path) {
   SdlPlatform window;
   SdlAudio audio(window);
   RecordedGame recorded(window, audio, static_cast<uint32_t>(window.millisecs()));
-  FixedStepLoop(recorded.game()).run();
+  const FixedStepLoop::Game game = recorded.game();
+  window.pauseGames(&GameRun::playing, game.draw);
+  FixedStepLoop(game).run();
 
   const std::vector<uint8_t> bytes = recorded.fileBytes();
   writeReplayFile(path, bytes);

@@ -1,6 +1,6 @@
 // quorvel_autoplay: the real program (window, drawing, pacing, sound) with the headless
 // autopilot at the fire and turn keys, so that a played game can be measured under Xvfb.
-// It starts a game at once and plays until the window is closed.
+// It starts a game at once and plays until the window is closed; it pauses as the program does.
 //   quorvel_autoplay [--wave N]   with --wave, the game plays from wave N on, as busy as it gets there
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
     SdlAudio audio(sdl);
     AutopilotPlatform platform(sdl, startWave);
     GameRun run(platform, audio);
-    FixedStepLoop(run.game(static_cast<uint32_t>(platform.millisecs()))).run();
+    const FixedStepLoop::Game game = run.game(static_cast<uint32_t>(platform.millisecs()));
+    sdl.pauseGames(&GameRun::playing, game.draw);
+    FixedStepLoop(game).run();
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quorvel_autoplay: %s\n", error.what());
