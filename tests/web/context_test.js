@@ -1,16 +1,17 @@
 // The page's WebGL context taken away and given back in headless Chromium, through the
-// WEBGL_lose_context extension: while it is away the game neither plays nor draws (a fire key held
-// meanwhile fires no shot); once it is back the picture is the same game's, the gun where it was,
-// and the game moves on. A context that is still away after 5 s of the page's clock gets one line
-// in place of the game, which goes, with the game shown again, when the context comes back. The
-// console stays clean.
+// WEBGL_lose_context extension: while it is away the game is paused, neither playing nor drawing
+// (a fire key pressed meanwhile fires no shot, and only goes on with the game); once it is back
+// the picture is the same game's, the gun where it was, and the game moves on. A context that is
+// still away after 5 s of the page's clock gets one line in place of the game, which goes, with
+// the game shown again and paused until a key, when the context comes back. The console stays
+// clean.
 //
 // Once the title shows, the page runs on a clock that the test moves itself, so that the game
 // plays only the frames the checks ask for, however slowly a busy machine lets the test go.
 //   node context_test.js PAGE_FOLDER
 "use strict";
-const {TIMEOUT_MS, inBrowser, poll, differentPixels, testClock, run} = require("./page_lib");
-const {TURRET, SCORE_TEXT, WAVE_TEXT, TITLE_TEXT} = require("./game_regions");
+const {TIMEOUT_MS, inBrowser, poll, differentPixels, whitePixels, testClock, run} = require("./page_lib");
+const {TURRET, SCORE_TEXT, WAVE_TEXT, TITLE_TEXT, PAUSE_BARS} = require("./game_regions");
 
 const [pageFolder] = process.argv.slice(2);
 const FRAME_MS = 1000 / 60;
@@ -114,8 +115,13 @@ async function main() {
     await play(1);
     if (await pageMessage(page)) throw new Error("the line stayed after the context came back");
     if (await page.evaluate(() => Module.canvas.hidden)) throw new Error("the game is not shown again");
+    // Nobody saw the game while the context was away: it came back paused, waiting for a key.
+    const {white, total} = await whitePixels(page, await shot(), PAUSE_BARS);
+    if (white !== total) throw new Error("the game that came back is not paused");
+    await page.keyboard.press("Enter");
+    await play(1);
     if (await differs(beforeGone, kept)) throw new Error("the game shown again is not the same game");
-    console.log("the context came back after the line: the line went and the same game shows");
+    console.log("the context came back after the line: the line went and the same game shows, paused until a key");
   });
 }
 
