@@ -7,10 +7,10 @@ const childProcess = require("child_process");
 const net = require("net");
 const path = require("path");
 const zlib = require("zlib");
+const {TIMEOUT_MS, poll} = require("../page_lib");
 
 const DRIVER = "/usr/bin/WebKitWebDriver";
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
-const TIMEOUT_MS = 120000;
 const WIDTH = 800;
 const HEIGHT = 600;
 // The WebDriver key values of the keys the tests press; a letter stands for itself.
@@ -28,16 +28,6 @@ function freePort() {
       probe.close(() => resolve(port));
     });
   });
-}
-
-async function poll(what, check) {
-  const deadline = Date.now() + TIMEOUT_MS;
-  for (;;) {
-    const result = await check();
-    if (result) return result;
-    if (Date.now() > deadline) throw new Error("timed out waiting for " + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
 }
 
 // One WebDriver command; resolves to the answer's value, throws with the driver's error.
@@ -125,7 +115,7 @@ async function launch({profile}) {
   let said = "";
   driver.stderr.on("data", (chunk) => { said += chunk; });
   const base = `http://127.0.0.1:${port}`;
-  let session = null;
+  let session;
   // Sends the signal to the driver's process group; false once the group is empty. The browser's
   // helper processes outlive MiniBrowser for a moment.
   const signalGroup = (signal) => {
@@ -193,7 +183,8 @@ async function launch({profile}) {
     async screenshot() {
       return cropPng(Buffer.from(await call("GET", "/screenshot"), "base64"), WIDTH, HEIGHT);
     },
-    // MiniBrowser under automation writes nothing of the page's console anywhere.
+    // WebKitWebDriver offers no console, and MiniBrowser's console to stdout (its setting and its
+    // feature flag alike) says nothing for a page under automation.
     complaints: () => null,
     async close() {
       await call("DELETE", "").catch(() => {});

@@ -58,11 +58,23 @@ async function check(session, server, url) {
 
   await session.press("f");
   await poll("full screen", () => session.evaluate(() => document.fullscreenElement !== null));
+  // Without a window manager the window keeps its size and loses only MiniBrowser's toolbar.
+  const viewport = await session.evaluate(() => [innerWidth, innerHeight]);
   const full = await session.screenshot();
-  console.log(`F asked for full screen; a screenshot then is ${full.readUInt32BE(16)} x ${full.readUInt32BE(20)}`);
+  const fullSize = [full.readUInt32BE(16), full.readUInt32BE(20)];
+  if (fullSize[0] !== 800 || fullSize[1] !== 600) throw new Error(`the full-screen screenshot is ${fullSize.join(" x ")}`);
+  console.log(`F asked for full screen: a viewport of ${viewport.join(" x ")}, its screenshot cropped to 800 x 600`);
   await session.press("f");
   await poll("the window again", () => session.evaluate(() => document.fullscreenElement === null));
   console.log("F again left full screen");
+  // What the first key let the page's sound do; Chromium decodes the music itself.
+  const sound = await poll("the sound decoded", () => session.evaluate(() => {
+    const audio = Module.quorvelAudio;
+    if (audio.context === null || !audio.sounds.every((sound) => sound.buffer !== null)) return null;
+    return {state: audio.context.state, undecodedTrack: audio.undecodedTrack};
+  }));
+  console.log(`after the first key the sound is ${sound.state}, ${sound.undecodedTrack < 0 ? "the music decoded by WebKit" :
+              "a track refused by WebKit and decoded by the game"}`);
 
   const cached = await poll("the service worker to keep the build", () => session.evaluate(async () => {
     const names = await caches.keys();
@@ -102,6 +114,36 @@ async function check(session, server, url) {
   const {version, steps} = readReplay(replay);
   if (steps === 0) throw new Error("the replay holds no step");
   console.log(`the page's replay, read through evaluate: ${replay.length} bytes, version ${version}, ${steps} steps`);
+  await checkInput(session);
+}
+
+// On a blank page, away from the game: every key the tests press arrives as the browser's own
+// KeyboardEvent with its code and key, and a click as a trusted mouse click on its element.
+async function checkInput(session) {
+  await session.goto("about:blank");
+  await session.evaluate(() => {
+    window.seen = [];
+    for (const kind of ["keydown", "keyup", "click"]) {
+      window.addEventListener(kind, (event) => seen.push(
+          [event.type, event.isTrusted, event.code || event.target.id, event.key || ""]));
+    }
+    document.body.innerHTML = '<button id="button" style="margin: 300px">here</button>';
+  });
+  const expected = [];
+  for (const [name, code, key] of [["Space", "Space", " "], ["Escape", "Escape", "Escape"], ["Enter", "Enter", "Enter"],
+      ["ArrowLeft", "ArrowLeft", "ArrowLeft"], ["ArrowRight", "ArrowRight", "ArrowRight"], ["ArrowUp", "ArrowUp", "ArrowUp"],
+      ["f", "KeyF", "f"], ["p", "KeyP", "p"]]) {
+    await session.press(name);
+    expected.push(["keydown", true, code, key], ["keyup", true, code, key]);
+  }
+  await session.click("#button");
+  expected.push(["click", true, "button", ""]);
+  const seen = await poll("the keys and the click", () => session.evaluate(
+      (count) => (seen.length >= count ? seen : null), expected.length));
+  if (JSON.stringify(seen) !== JSON.stringify(expected)) {
+    throw new Error(`the page saw ${JSON.stringify(seen)},\nnot ${JSON.stringify(expected)}`);
+  }
+  console.log("every key arrived with its code and key, and the click on its button");
 }
 
 async function main() {
