@@ -13,6 +13,9 @@ const DRIVER = "/usr/bin/WebKitWebDriver";
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const WIDTH = 800;
 const HEIGHT = 600;
+// How long a command may take: a script or a page load may take TIMEOUT_MS in the browser, and
+// the driver waits without end for a browser that never comes up.
+const ANSWER_MS = TIMEOUT_MS + 10000;
 // The WebDriver key values of the keys the tests press; a letter stands for itself.
 const KEYS = {Space: "\uE00D", Escape: "\uE00C", Enter: "\uE007", ArrowLeft: "\uE012", ArrowUp: "\uE013",
               ArrowRight: "\uE014", f: "f", p: "p"};
@@ -34,7 +37,9 @@ function freePort() {
 async function command(base, method, route, body) {
   const response = await fetch(base + route, {
     method, headers: {"Content-Type": "application/json; charset=utf-8"},
-    body: body === undefined ? undefined : JSON.stringify(body),
+    body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(ANSWER_MS),
+  }).catch((error) => {
+    throw new Error(`WebKitWebDriver ${method} ${route}: ${error.name === "TimeoutError" ? "no answer" : error.message}`);
   });
   const {value} = await response.json();
   if (!response.ok) throw new Error(`WebKitWebDriver ${method} ${route}: ${value.error}: ${value.message}`);
@@ -104,6 +109,7 @@ function crc32(bytes) {
 // Starts WebKitWebDriver and a MiniBrowser session with an 800 x 600 viewport; profile is a
 // scratch folder for the browser's home.
 async function launch({profile}) {
+  if (!process.env.DISPLAY) throw new Error("MiniBrowser needs an X display, and DISPLAY is not set");
   const port = await freePort();
   const home = (name) => path.join(profile, name);
   // Its own process group, so that close() can end whatever of the browser outlives the session.
@@ -112,6 +118,11 @@ async function launch({profile}) {
     env: {...process.env, HOME: profile, XDG_CONFIG_HOME: home("config"), XDG_DATA_HOME: home("data"),
           XDG_CACHE_HOME: home("cache")},
   });
+  const failed = await new Promise((resolve) => {
+    driver.on("spawn", () => resolve(null));
+    driver.on("error", resolve);
+  });
+  if (failed !== null) throw new Error(`cannot start ${DRIVER}: ${failed.message}`);
   let said = "";
   driver.stderr.on("data", (chunk) => { said += chunk; });
   const base = `http://127.0.0.1:${port}`;
@@ -127,13 +138,17 @@ async function launch({profile}) {
       throw error;
     }
   };
+  // A test that ends without closing its session does not leave the browser behind.
+  const endAtExit = () => signalGroup("SIGTERM");
+  process.on("exit", endAtExit);
   const endDriver = async () => {
+    process.off("exit", endAtExit);
     signalGroup("SIGTERM");
     await poll("WebKitWebDriver and MiniBrowser to end", () => !signalGroup(0));
   };
   try {
     await poll("WebKitWebDriver to listen", async () => {
-      if (driver.exitCode !== null) throw new Error("WebKitWebDriver ended as it started: " + said);
+      if (driver.exitCode !== null) throw new Error("WebKitWebDriver ended as it started");
       return (await fetch(base + "/status").then((response) => response.json(), () => null))?.value?.ready;
     });
     const {sessionId} = await command(base, "POST", "/session", {capabilities: {alwaysMatch: {
@@ -143,7 +158,7 @@ async function launch({profile}) {
     session = `${base}/session/${sessionId}`;
   } catch (error) {
     await endDriver();
-    throw error;
+    throw new Error(error.message + (said === "" ? "" : "; the browser said:\n" + said));
   }
   const call = (method, route, body) => command(session, method, route, body);
   const keys = (...actions) => call("POST", "/actions", {actions: [{type: "key", id: "keyboard", actions}]});
