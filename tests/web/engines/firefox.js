@@ -13,6 +13,9 @@ const PREFERENCES = {
   "full-screen-api.warning.timeout": 0,
 };
 
+// Puppeteer's BiDi keyboard knows the space bar by its character, not by its name.
+const keyName = (key) => (key === "Space" ? " " : key);
+
 async function launch({profile}) {
   if (!process.env.DISPLAY) throw new Error("Firefox needs an X server: DISPLAY is not set");
   const browser = await puppeteer.launch({
@@ -21,6 +24,18 @@ async function launch({profile}) {
   });
   const page = await browser.newPage();
   const complaints = [];
+  // WebGL's and WebAssembly's warnings reach Firefox's standard error alone, not WebDriver BiDi.
+  // Those of the page's scripts come from the web or from no file; Firefox's own come from its
+  // resource: and chrome: files.
+  let said = "";
+  browser.process().stderr.on("data", (chunk) => {
+    const lines = (said + chunk).split("\n");
+    said = lines.pop();
+    for (const line of lines) {
+      const found = /^JavaScript (?:warning|error): (.*?), line \d+: (.*)$/.exec(line);
+      if (found && (found[1] === "" || /^https?:/.test(found[1]))) complaints.push(found[2]);
+    }
+  });
   page.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warn") complaints.push(message.text());
   });
@@ -30,9 +45,9 @@ async function launch({profile}) {
     touch: true,
     goto: (url) => page.goto(url),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    keyDown: (key) => page.keyboard.down(key),
-    keyUp: (key) => page.keyboard.up(key),
-    press: (key) => page.keyboard.press(key),
+    keyDown: (key) => page.keyboard.down(keyName(key)),
+    keyUp: (key) => page.keyboard.up(keyName(key)),
+    press: (key) => page.keyboard.press(keyName(key)),
     // The finger stays down for two of the page's frames, so that the game's step sees it held.
     async touchTap(x, y) {
       const finger = await page.touchscreen.touchStart(x, y);
