@@ -1,9 +1,9 @@
 // The game's page in one browser engine (engines/ENGINE.js): the title shows (the time to its
 // first frame printed); once the service worker holds the build, the page reloads with the HTTP
-// server stopped and everything after plays from that copy; F switches full screen on and off;
-// Space starts a game showing SCORE 0 and WAVE 1, an arrow turns the gun and a fire key fires; a
-// touch shows the touch controls and a tap on "Fire" fires, where the driver makes real touch
-// events; the game saved from the page plays to its end in the desktop's quorvel-replay; every
+// server stopped and everything after plays from that copy; Space starts a game showing SCORE 0
+// and WAVE 1, an arrow turns the gun and a fire key fires; a touch shows the touch controls and a
+// tap on "Fire" fires, where the driver makes real touch events; back on the title F switches full
+// screen on and off; the game saved from the page plays to its end in the desktop's quorvel-replay; every
 // golden game watched in the page at 8x ends with its golden end hash; and the console stays
 // clean, where the driver shows it. Prints the time the whole test took.
 //   node engines_test.js ENGINE PAGE_FOLDER GOLDEN_REPLAY_FOLDER QUORVEL_REPLAY
@@ -11,7 +11,7 @@
 const childProcess = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const {withScratch, serve, poll, cacheContents, firstFrameShown, differentPixels, comesToRest, run} =
+const {withScratch, serve, poll, cacheContents, firstFrameShown, differentPixels, animationFrames, comesToRest, run} =
   require("./page_lib");
 const {TURRET, GUN_SKY, SCORE_TEXT, WAVE_TEXT, TITLE_TEXT} = require("./game_regions");
 
@@ -19,6 +19,8 @@ const [engine, pageFolder, goldenFolder, quorvelReplay] = process.argv.slice(2);
 const PLAYED_TO_ITS_END = "played to its end as recorded";
 // The share of the title's words that may differ when it comes back (the credits scroll beside them).
 const PIXEL_SHARE = 0.005;
+// Frames drawn in full screen before it is switched off.
+const FULL_SCREEN_FRAMES = 10;
 
 // The first frame's time after the navigation, once the title shows.
 async function titleShown(session) {
@@ -57,12 +59,16 @@ async function reloadOffline(session, server, url) {
   console.log("with the HTTP server stopped, a reload showed the title from the service worker's copy");
 }
 
+// F on the title switches full screen on and off. After a touch the page is laid out for touch
+// and fills the screen at any scale, so the game draws through its offscreen picture there.
 async function fullScreen(session) {
   await session.press("f");
   await poll("full screen", () => session.evaluate(() => document.fullscreenElement !== null));
+  await animationFrames(session, FULL_SCREEN_FRAMES);
+  const size = await session.evaluate(() => `${Module.canvas.width} x ${Module.canvas.height}`);
   await session.press("f");
   await poll("the window again", () => session.evaluate(() => document.fullscreenElement === null));
-  console.log("F switched full screen on and off");
+  console.log(`F switched full screen on (a canvas of ${size}) and off`);
 }
 
 // Space starts a game: the title's words go, the score stays the title's 0 and the wave becomes 1.
@@ -126,14 +132,18 @@ async function playByTouch(session) {
   console.log("a touch showed the touch controls and a tap on Fire fired");
 }
 
-// Escape leads to the title and a second one ends the game; "Save replay" hands over the game's
-// file, which the desktop plays to its end.
-async function saveAndCheck(session, title, scratch) {
+// Escape in a game leads back to the title.
+async function backToTitle(session, title) {
   await session.press("Escape");
   await poll("the title again", async () => {
     const {different, total} = await differentPixels(session, title, await session.screenshot(), [TITLE_TEXT]);
     return different <= total * PIXEL_SHARE;
   });
+}
+
+// Escape on the title ends the game; "Save replay" hands over the game's file, which the desktop
+// plays to its end.
+async function saveAndCheck(session, scratch) {
   await session.press("Escape");
   await messageLine(session, "The game has ended.");
   // The page saves through a link to the file; the test takes the file from that link.
@@ -202,10 +212,11 @@ async function main() {
       console.log(`${engine}: first title frame ${Math.round(await titleShown(session))} ms after navigation`);
       await reloadOffline(session, server, url);
       const title = await session.screenshot();
-      await fullScreen(session);
       await playByKeys(session, title);
       await playByTouch(session);
-      await saveAndCheck(session, title, scratch);
+      await backToTitle(session, title);
+      await fullScreen(session);
+      await saveAndCheck(session, scratch);
       await watchGoldens(session);
       const complaints = session.complaints();
       if (complaints === null) {
