@@ -11,7 +11,7 @@
 const childProcess = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const {withScratch, serve, poll, cacheContents, firstFrameShown, differentPixels, animationFrames, comesToRest, run} =
+const {withScratch, serve, poll, cacheContents, differentPixels, animationFrames, comesToRest, run} =
   require("./page_lib");
 const {TURRET, GUN_SKY, SCORE_TEXT, WAVE_TEXT, TITLE_TEXT} = require("./game_regions");
 
@@ -22,12 +22,17 @@ const PIXEL_SHARE = 0.005;
 // Frames drawn in full screen before it is switched off.
 const FULL_SCREEN_FRAMES = 10;
 
-// The first frame's time after the navigation, once the title shows.
+// The first frame's time after the navigation, once the title shows; a page that says it cannot
+// start (as one without WebGL 2 does) fails at once with its line.
 async function titleShown(session) {
-  const firstFrame = await firstFrameShown(session);
-  const shown = await session.evaluate(() => !document.getElementById("canvas").hidden);
-  if (!shown) throw new Error(`${engine} does not show the title`);
-  return firstFrame;
+  const seen = await poll("the title", () => session.evaluate(() => {
+    const mark = performance.getEntriesByName("quorvel-first-frame")[0];
+    const message = document.getElementById("message");
+    if (mark !== undefined && !document.getElementById("canvas").hidden) return {firstFrame: mark.startTime};
+    return !message.hidden && message.textContent.startsWith("Quorvel cannot start") ? {line: message.textContent} : null;
+  }));
+  if (seen.line !== undefined) throw new Error(`${engine} cannot show the title: ${seen.line}`);
+  return seen.firstFrame;
 }
 
 function messageLine(session, start) {
