@@ -8,22 +8,11 @@
 const childProcess = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const {withScratch, inBrowser, poll, firstFrameShown, run} = require("./page_lib");
+const {withScratch, inBrowser, poll, cacheContents, firstFrameShown, run} = require("./page_lib");
 
 const [pageFolder, webSources] = process.argv.slice(2);
 // What the next build's page holds in its head, and the first build's does not.
 const NEW_BUILD_MARK = '<meta name="build" content="next">';
-
-// The page's caches by name, with the addresses each holds.
-function caches(page) {
-  return page.evaluate(async () => {
-    const found = {};
-    for (const name of await window.caches.keys()) {
-      found[name] = (await (await window.caches.open(name)).keys()).map((request) => request.url);
-    }
-    return found;
-  });
-}
 
 // A build that differs from the first in its page, with its own service worker.
 function makeNextBuild(folder) {
@@ -54,7 +43,7 @@ async function main() {
       // Every file of the build but the worker itself, and "./" for the page.
       const files = fs.readdirSync(pageFolder).length;
       const kept = await poll("the service worker to keep the build", async () => {
-        const found = Object.entries(await caches(page));
+        const found = Object.entries(await cacheContents(page));
         return found.length === 1 && found[0][1].length === files ? found[0] : null;
       });
       console.log(`the service worker keeps ${kept[1].length} addresses in ${kept[0]}`);
@@ -80,12 +69,12 @@ async function main() {
       // The first visit after the new build finds the new worker and lets it fill its cache; the
       // old build plays on until its last page goes.
       const updating = await visit();
-      await poll("the next build's cache", async () => Object.keys(await caches(updating)).length === 2);
+      await poll("the next build's cache", async () => Object.keys(await cacheContents(updating)).length === 2);
       await updating.close();
       const updated = await poll("a visit that shows the next build", async () => {
         const next = await visit();
         const shown = await next.evaluate(() => document.querySelector("meta[name=build]") !== null);
-        const names = Object.keys(await caches(next));
+        const names = Object.keys(await cacheContents(next));
         if (shown && names.length === 1 && !names.includes(kept[0])) return names[0];
         await next.close();
         return null;

@@ -51,9 +51,10 @@ function launch() {
 }
 
 // A browser with a profile in the folder, as a player's is: Chromium offers to install pages
-// only outside incognito windows, which plain launches are.
-function launchWithProfile(folder) {
-  return chromium.launchPersistentContext(folder, LAUNCH);
+// only outside incognito windows, which plain launches are. Options are Playwright's for the
+// context, such as its pages' viewport.
+function launchWithProfile(folder, options = {}) {
+  return chromium.launchPersistentContext(folder, {...LAUNCH, ...options});
 }
 
 // A browser with a profile in the folder whose pages can be hidden, as a player's are when their
@@ -92,6 +93,17 @@ function watchConsole(page, complaints) {
     if (message.type() === "error" || message.type() === "warning") complaints.push(message.text());
   });
   page.on("pageerror", (error) => complaints.push(error.message));
+}
+
+// The page's caches by name, with the addresses each holds.
+function cacheContents(page) {
+  return page.evaluate(async () => {
+    const found = {};
+    for (const name of await window.caches.keys()) {
+      found[name] = (await (await window.caches.open(name)).keys()).map((request) => request.url);
+    }
+    return found;
+  });
 }
 
 function firstFrameShown(page) {
@@ -171,15 +183,17 @@ const STILL_MS = 400;
 const STILL_FRAMES = 24;
 const REST_LIMIT_MS = 10000;
 
+// Resolves once the page has run count more animation frames.
+function animationFrames(page, count) {
+  return page.evaluate((count) => new Promise((resolve) => {
+    const next = () => (--count === 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
+}
+
 // Waits STILL_MS and until the page has run STILL_FRAMES animation frames.
 function stillWait(page) {
-  return Promise.all([
-    new Promise((resolve) => setTimeout(resolve, STILL_MS)),
-    page.evaluate((count) => new Promise((resolve) => {
-      const next = () => (--count === 0 ? resolve() : requestAnimationFrame(next));
-      requestAnimationFrame(next);
-    }), STILL_FRAMES),
-  ]);
+  return Promise.all([new Promise((resolve) => setTimeout(resolve, STILL_MS)), animationFrames(page, STILL_FRAMES)]);
 }
 
 // Waits until the region (game pixels, in the pictures shot() takes) stays as it was over a
@@ -297,5 +311,6 @@ function run(main) {
   });
 }
 
-module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, firstFrameShown, differentPixels,
-                  whitePixels, comesToRest, staysStill, testClock, withScratch, inBrowser, run};
+module.exports = {TIMEOUT_MS, serve, launch, launchWithProfile, poll, watchConsole, cacheContents, firstFrameShown,
+                  differentPixels, whitePixels, animationFrames, comesToRest, staysStill, testClock, withScratch,
+                  inBrowser, run};
