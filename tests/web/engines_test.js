@@ -58,10 +58,11 @@ async function reloadOffline(session, server, url) {
     server.closeAllConnections();
   });
   await session.goto(url);
-  await titleShown(session);
+  const firstFrame = await titleShown(session);
   const offline = await session.evaluate(() => navigator.serviceWorker.controller !== null);
   if (!offline) throw new Error("the reload was not served by the service worker");
-  console.log("with the HTTP server stopped, a reload showed the title from the service worker's copy");
+  console.log(`${engine}: with the HTTP server stopped, a reload showed the title from the service worker's ` +
+              `copy, its first frame ${Math.round(firstFrame)} ms after navigation`);
 }
 
 // F on the title switches full screen on and off. After a touch the page is laid out for touch
